@@ -1,0 +1,7 @@
+#pragma once
+
+// Placeholder until the catalogue lands.
+class TTextKlass {
+public:
+    TTextKlass() = default;
+};

@@ -1,0 +1,44 @@
+# Shared build helpers.
+
+function(rastino_warnings target)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    endif()
+endfunction()
+
+# Adds every immediate subfolder of the current source folder that has its own CMakeLists.txt,
+# so that a new component only touches its own folder.
+function(rastino_add_subdirs)
+    file(GLOB entries LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT entries)
+    foreach(entry ${entries})
+        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${entry}
+           AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${entry}/CMakeLists.txt)
+            add_subdirectory(${entry})
+        endif()
+    endforeach()
+endfunction()
+
+# rastino_test(<name> SOURCES <files...> LIBS <targets...> [GUI] [LABELS <labels...>])
+# One GoogleTest executable registered as one ctest entry. GUI tests get a QApplication on the
+# offscreen platform; the others a QCoreApplication and no widgets.
+function(rastino_test name)
+    cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    if(T_GUI)
+        target_link_libraries(${name} PRIVATE rastino_gtest_main_gui)
+    else()
+        target_link_libraries(${name} PRIVATE rastino_gtest_main_core)
+    endif()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+    rastino_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 120)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
+        TIMEOUT ${T_TIMEOUT}
+        LABELS "unit;${T_LABELS}")
+endfunction()

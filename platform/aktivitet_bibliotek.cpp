@@ -1,0 +1,99 @@
+#include "platform/aktivitetskalla.h"
+#include "platform/riktiga.h"
+
+#include "hooks/rastextras.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#elif defined(RASTINO_XCB)
+#include <xcb/xcb.h>
+#endif
+
+namespace {
+
+// The library's messages arrive at the main window's native window; this filter takes them off the
+// event stream and hands them on.
+class Aktivitetsbibliotek : public Aktivitetskalla, public QAbstractNativeEventFilter {
+public:
+    Aktivitetsbibliotek() {
+#if defined(RASTINO_XCB)
+        if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+            xcb_connection_t* c = x11->connection();
+            const char namn[] = RASTEXTRAS_ATOM;
+            xcb_intern_atom_reply_t* svar =
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof namn - 1, namn), nullptr);
+            if (svar) {
+                atom_ = svar->atom;
+                free(svar);
+            }
+        }
+#endif
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~Aktivitetsbibliotek() override {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+    }
+
+    void startaMus(std::uintptr_t fonster, int meddelande) override {
+        fonster_ = fonster;
+        mus_ = meddelande;
+        MouseHook_Start(fonster, static_cast<unsigned>(meddelande));
+    }
+    void startaTangentbord(std::uintptr_t fonster, int meddelande) override {
+        fonster_ = fonster;
+        tangent_ = meddelande;
+        KeyboardHook_Start(fonster, static_cast<unsigned>(meddelande));
+    }
+    void stoppaMus() override { MouseHook_Stop(); }
+    void stoppaTangentbord() override { KeyboardHook_Stop(); }
+
+    bool nativeEventFilter(const QByteArray& typ, void* meddelande, qintptr* resultat) override {
+        Q_UNUSED(resultat);
+#if defined(Q_OS_WIN)
+        if (typ != "windows_generic_MSG")
+            return false;
+        const MSG* m = static_cast<const MSG*>(meddelande);
+        if (reinterpret_cast<std::uintptr_t>(m->hwnd) != fonster_ || !vart(static_cast<int>(m->message)))
+            return false;
+        leverera(static_cast<int>(m->message), static_cast<long>(m->wParam));
+        return true;
+#elif defined(RASTINO_XCB)
+        if (typ != "xcb_generic_event_t" || atom_ == 0)
+            return false;
+        const auto* h = static_cast<const xcb_generic_event_t*>(meddelande);
+        if ((h->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* cm = static_cast<const xcb_client_message_event_t*>(meddelande);
+        if (cm->type != atom_ || cm->format != 32 || cm->window != fonster_)
+            return false;
+        const int nummer = static_cast<int>(cm->data.data32[0]);
+        if (!vart(nummer))
+            return false;
+        leverera(nummer, static_cast<long>(static_cast<int32_t>(cm->data.data32[1])));
+        return true;
+#else
+        Q_UNUSED(typ);
+        Q_UNUSED(meddelande);
+        return false;
+#endif
+    }
+
+private:
+    bool vart(int nummer) const { return nummer != 0 && (nummer == mus_ || nummer == tangent_); }
+
+    std::uintptr_t fonster_ = 0;
+    int mus_ = 0;
+    int tangent_ = 0;
+#if defined(RASTINO_XCB)
+    xcb_atom_t atom_ = 0;
+#endif
+};
+
+} // namespace
+
+std::unique_ptr<Aktivitetskalla> skapaAktivitetsbibliotek() { return std::make_unique<Aktivitetsbibliotek>(); }

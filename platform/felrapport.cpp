@@ -1,0 +1,11 @@
+#include "platform/felrapport.h"
+
+#include "platform/meddelanden.h"
+
+#include <QCoreApplication>
+
+namespace felrapport {
+
+void visa(const QString& text) { ruta::visa(QCoreApplication::applicationName(), text, Ikon::Fel); }
+
+} // namespace felrapport

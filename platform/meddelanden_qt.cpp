@@ -1,0 +1,56 @@
+#include "platform/meddelanden.h"
+
+#include "platform/avslut.h"
+#include "platform/riktiga.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon qtIkon(Ikon i) {
+    switch (i) {
+    case Ikon::Information:
+        return QMessageBox::Information;
+    case Ikon::Fraga:
+        return QMessageBox::Question;
+    case Ikon::Varning:
+        return QMessageBox::Warning;
+    case Ikon::Fel:
+        return QMessageBox::Critical;
+    case Ikon::Ingen:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+class Meddelanderutor : public Meddelanden {
+public:
+    Svar visa(const Ruta& r) override {
+        if (avslut::begart())
+            return r.knappar == Knappar::JaNej ? Svar::Nej : Svar::OK;
+        QMessageBox box(qtIkon(r.ikon), r.rubrik, r.text, QMessageBox::NoButton, r.agare);
+        QPushButton* ja = nullptr;
+        if (r.knappar == Knappar::JaNej) {
+            ja = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+            box.setDefaultButton(ja);
+            box.setEscapeButton(box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole));
+        } else {
+            box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+        }
+        if (r.systemmodal)
+            box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        // Window-modal keeps the tray menu usable while the box waits.
+        box.setWindowModality(Qt::WindowModal);
+        avslut::registrera(&box, [&box] { box.done(QDialog::Rejected); });
+        box.exec();
+        avslut::avregistrera(&box);
+        if (r.knappar == Knappar::JaNej)
+            return box.clickedButton() == ja ? Svar::Ja : Svar::Nej;
+        return Svar::OK;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Meddelanden> skapaMeddelanderutor() { return std::make_unique<Meddelanderutor>(); }

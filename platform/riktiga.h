@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/tjanster.h"
+
+#include <memory>
+
+// The real desktop adapters, owned for the life of the program and installed as the seams in force.
+// The window factory is the main window's, set separately.
+class RiktigaTjanster {
+public:
+    RiktigaTjanster();
+    ~RiktigaTjanster();
+    RiktigaTjanster(const RiktigaTjanster&) = delete;
+    RiktigaTjanster& operator=(const RiktigaTjanster&) = delete;
+
+private:
+    struct Data;
+    std::unique_ptr<Data> d_;
+};
+
+std::unique_ptr<Klocka> skapaVaggklocka();
+std::unique_ptr<Timerfabrik> skapaQtTimerfabrik();
+std::unique_ptr<Meddelanden> skapaMeddelanderutor();
+std::unique_ptr<Ljud> skapaSystemljud();
+std::unique_ptr<Webboppnare> skapaSkrivbordsoppnare();
+std::unique_ptr<Notisikon> skapaSystemfaltsikon();
+std::unique_ptr<Aktivitetskalla> skapaAktivitetsbibliotek();

@@ -1,0 +1,6 @@
+#include "platform/tjanster.h"
+
+Tjanster& tjanster() {
+    static Tjanster t;
+    return t;
+}

@@ -1,0 +1,55 @@
+# Shared by scripts/run and scripts/test: Debian packages, the build, the virtual display.
+# shellcheck shell=bash
+
+ROT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BYGG="${RASTINO_BUILD_DIR:-$ROT/build}"
+
+PAKET_BYGG=(cmake ninja-build pkg-config g++ qt6-base-dev qt6-translations-l10n libgl-dev
+    libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libx11-dev libxi-dev libxcb1-dev
+    libcanberra-dev fonts-dejavu-core)
+PAKET_TEST=(libgtest-dev libgmock-dev xvfb icewm xdotool x11-utils imagemagick mingw-w64 clang
+    libclang-rt-14-dev)
+
+meddela() { printf 'rastino: %s\n' "$*" >&2; }
+
+# Installs the packages that are missing, as root directly or through sudo.
+installera_paket() {
+    local saknas=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || saknas+=("$p")
+    done
+    [ ${#saknas[@]} -eq 0 ] && return 0
+    meddela "installerar ${saknas[*]}"
+    local som=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { meddela "sudo saknas: installera ${saknas[*]} som root"; return 1; }
+        som=(sudo)
+    fi
+    "${som[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${som[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${saknas[@]}"
+}
+
+# Configures once; ninja re-runs cmake by itself when a CMakeLists.txt changes.
+bygg() {
+    if [ ! -f "$BYGG/build.ninja" ]; then
+        cmake -S "$ROT" -B "$BYGG" -G Ninja -DCMAKE_BUILD_TYPE="${RASTINO_BUILD_TYPE:-RelWithDebInfo}" "$@"
+    fi
+    cmake --build "$BYGG"
+}
+
+# Starts Xvfb with the icewm tray on a free display and exports DISPLAY; the caller stops them.
+starta_virtuell_skarm() {
+    local n=90
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=":$n"
+    local i
+    for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    icewm >/dev/null 2>&1 &
+    ICEWM_PID=$!
+    for i in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+        sleep 0.1
+    done
+}

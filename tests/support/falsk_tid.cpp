@@ -1,0 +1,90 @@
+#include "tests/support/falsk_tid.h"
+
+#include <algorithm>
+#include <limits>
+
+FalskTid::FalskTid() = default;
+
+FalskTid::~FalskTid() {
+    for (FalskTimer* t : timers_)
+        t->tid_ = nullptr;
+}
+
+double FalskTid::nu() const { return static_cast<double>(dygnsMs()) / tid::kMsPerDygn; }
+
+qint64 FalskTid::dygnsMs() const { return (dygnsstart_ + monoton_) % 86'400'000; }
+
+void FalskTid::sov(int ms) {
+    ++sovningar_;
+    monoton_ += ms;
+}
+
+std::unique_ptr<Periodtimer> FalskTid::skapa() { return std::make_unique<FalskTimer>(*this, nastaOrdning_++); }
+
+void FalskTid::sattTid(int tim, int min, int sek, int ms) {
+    const qint64 onskad = ((tim * 60LL + min) * 60 + sek) * 1000 + ms;
+    dygnsstart_ = ((onskad - monoton_) % 86'400'000 + 86'400'000) % 86'400'000;
+}
+
+FalskTimer* FalskTid::nastaDue(qint64 grans) const {
+    FalskTimer* basta = nullptr;
+    for (FalskTimer* t : timers_) {
+        if (!t->kor() || t->due_ > grans)
+            continue;
+        if (!basta || t->due_ < basta->due_ || (t->due_ == basta->due_ && t->ordning_ < basta->ordning_))
+            basta = t;
+    }
+    return basta;
+}
+
+void FalskTid::framatMs(qint64 ms) {
+    const qint64 mal = monoton_ + ms;
+    while (FalskTimer* t = nastaDue(mal)) {
+        monoton_ = std::max(monoton_, t->due_);
+        t->fyr();
+    }
+    monoton_ = std::max(monoton_, mal);
+}
+
+bool FalskTid::tillNastaTimer() {
+    FalskTimer* t = nastaDue(std::numeric_limits<qint64>::max());
+    if (!t)
+        return false;
+    monoton_ = std::max(monoton_, t->due_);
+    t->fyr();
+    return true;
+}
+
+FalskTimer::FalskTimer(FalskTid& tid, quint64 ordning) : tid_(&tid), ordning_(ordning) {
+    tid.timers_.push_back(this);
+}
+
+FalskTimer::~FalskTimer() {
+    if (tid_)
+        std::erase(tid_->timers_, this);
+}
+
+void FalskTimer::sattPa(bool pa) {
+    if (pa == pa_)
+        return;
+    pa_ = pa;
+    if (pa_)
+        starta();
+}
+
+void FalskTimer::sattIntervall(int ms) {
+    if (ms == intervall_)
+        return;
+    intervall_ = ms;
+    if (pa_)
+        starta();
+}
+
+void FalskTimer::fyr() {
+    // The next due time is set before the handler runs, so that a restart inside it wins.
+    due_ += intervall_;
+    if (due_ <= tid_->monoton_)
+        due_ = tid_->monoton_ + intervall_;
+    ++utlosningar_;
+    utlos();
+}

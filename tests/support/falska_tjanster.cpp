@@ -1,0 +1,82 @@
+#include "tests/support/falska_tjanster.h"
+
+#include "platform/avslut.h"
+
+Svar FalskaMeddelanden::visa(const Ruta& ruta) {
+    visade.append(ruta);
+    if (vidVisning)
+        vidVisning(ruta);
+    if (!svar_.empty()) {
+        const Svar s = svar_.front();
+        svar_.pop_front();
+        return s;
+    }
+    return ruta.knappar == Knappar::JaNej ? Svar::Nej : Svar::OK;
+}
+
+QStringList FalskaMeddelanden::texter() const {
+    QStringList ut;
+    for (const Ruta& r : visade)
+        ut.append(r.text);
+    return ut;
+}
+
+void FalsktLjud::pip() { tider.append(tid_ ? tid_->monotonMs() : 0); }
+
+void FalskNotisikon::laggTill(const QIcon& i, const QString& t) {
+    synlig = true;
+    ikon = i;
+    tips = t;
+    logg.append(QStringLiteral("laggTill"));
+}
+
+void FalskNotisikon::andra(const QIcon& i, const QString& t) {
+    ikon = i;
+    tips = t;
+    logg.append(QStringLiteral("andra"));
+}
+
+void FalskNotisikon::taBort() {
+    synlig = false;
+    logg.append(QStringLiteral("taBort"));
+}
+
+void FalskAktivitet::startaMus(std::uintptr_t, int meddelande) {
+    logg.append(QStringLiteral("MouseHook_Start %1").arg(meddelande));
+}
+
+void FalskAktivitet::startaTangentbord(std::uintptr_t, int meddelande) {
+    logg.append(QStringLiteral("KeyboardHook_Start %1").arg(meddelande));
+}
+
+void FalskFonsterfabrik::visaBlinkfonster(bool stannakvar) {
+    senasteStannakvar = stannakvar;
+    oppna(QStringLiteral("Blinkfonster"));
+}
+
+void FalskFonsterfabrik::oppna(const QString& namn) {
+    if (avslut::begart())
+        return;
+    oppnade.append(namn);
+    auto it = skript.find(namn);
+    if (it != skript.end() && it->second)
+        it->second();
+}
+
+FalskaTjanster::FalskaTjanster() : forra_(tjanster()) {
+    avslut::aterstall();
+    Tjanster& t = tjanster();
+    t.klocka = &tid;
+    t.timers = &tid;
+    t.meddelanden = &meddelanden;
+    t.ljud = &ljud;
+    t.webb = &webb;
+    t.fonster = &fonster;
+    t.notisikon = &notisikon;
+    t.aktivitet = &aktivitet;
+}
+
+FalskaTjanster::~FalskaTjanster() {
+    tjanster() = forra_;
+    avslut::aterstall();
+}

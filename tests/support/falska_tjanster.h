@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/aktivitetskalla.h"
+#include "platform/fonsterfabrik.h"
+#include "platform/ljud.h"
+#include "platform/meddelanden.h"
+#include "platform/notisikon.h"
+#include "platform/tjanster.h"
+#include "platform/webboppnare.h"
+#include "tests/support/falsk_tid.h"
+
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <map>
+
+// Message boxes that never open: the answers are queued by the test (the setNextAnswer pattern) and
+// every box shown is kept. With no queued answer a question gets Nej.
+class FalskaMeddelanden : public Meddelanden {
+public:
+    Svar visa(const Ruta& ruta) override;
+    void sattNastaSvar(Svar s) { svar_.push_back(s); }
+    // Runs when a box is shown, before it answers (a box that arrives at a given moment).
+    std::function<void(const Ruta&)> vidVisning;
+
+    QList<Ruta> visade;
+    QStringList texter() const;
+    int kvarvarandeSvar() const { return static_cast<int>(svar_.size()); }
+
+private:
+    std::deque<Svar> svar_;
+};
+
+class FalsktLjud : public Ljud {
+public:
+    explicit FalsktLjud(FalskTid* tid = nullptr) : tid_(tid) {}
+    void pip() override;
+    QList<qint64> tider; // monotonic milliseconds of each beep
+private:
+    FalskTid* tid_;
+};
+
+class FalskWebb : public Webboppnare {
+public:
+    void oppna(const QUrl& adress) override { adresser.append(adress); }
+    QList<QUrl> adresser;
+};
+
+// Keeps the icon and tooltip as the program last set them; tests fire the icon's events.
+class FalskNotisikon : public Notisikon {
+public:
+    void laggTill(const QIcon& ikon, const QString& tips) override;
+    void andra(const QIcon& ikon, const QString& tips) override;
+    void taBort() override;
+    void skicka(Ikonhandelse h) { handelse(h); }
+
+    bool synlig = false;
+    QIcon ikon;
+    QString tips;
+    QStringList logg; // "laggTill", "andra", "taBort" in order
+};
+
+class FalskAktivitet : public Aktivitetskalla {
+public:
+    void startaMus(std::uintptr_t fonster, int meddelande) override;
+    void startaTangentbord(std::uintptr_t fonster, int meddelande) override;
+    void stoppaMus() override { logg.append(QStringLiteral("MouseHook_Stop")); }
+    void stoppaTangentbord() override { logg.append(QStringLiteral("KeyboardHook_Stop")); }
+    // A message as the library would deliver it.
+    void skicka(int meddelande, long forsta = 0) { leverera(meddelande, forsta); }
+
+    QStringList logg; // "MouseHook_Start 1025", ...
+};
+
+// Scripted windows: each opening is logged by name and runs the script of that window, if any,
+// as the window's whole life (the script may move the fake time, set flags, call back).
+class FalskFonsterfabrik : public Fonsterfabrik {
+public:
+    void visaUppstartwizard() override { oppna(QStringLiteral("Uppstartwizard")); }
+    void visaSplash() override { oppna(QStringLiteral("Splash")); }
+    void visaBlinkfonster(bool stannakvar) override;
+    void visaOvningsfonster() override { oppna(QStringLiteral("Ovningsfonster")); }
+    void visaMikropaus() override { oppna(QStringLiteral("Mikropaus")); }
+    void visaInstallningar() override { oppna(QStringLiteral("Installningar")); }
+    void visaTipsa() override { oppna(QStringLiteral("Tipsa")); }
+    void visaOnline() override { oppna(QStringLiteral("Online")); }
+    void visaOm() override { oppna(QStringLiteral("Om")); }
+
+    std::map<QString, std::function<void()>> skript;
+    QStringList oppnade;
+    bool senasteStannakvar = false;
+
+private:
+    void oppna(const QString& namn);
+};
+
+// All fakes, installed as the seams in force for the life of the object; a shared log of the order
+// in which the program reached them.
+class FalskaTjanster {
+public:
+    FalskaTjanster();
+    ~FalskaTjanster();
+
+    FalskTid tid;
+    FalskaMeddelanden meddelanden;
+    FalsktLjud ljud{&tid};
+    FalskWebb webb;
+    FalskNotisikon notisikon;
+    FalskAktivitet aktivitet;
+    FalskFonsterfabrik fonster;
+
+private:
+    Tjanster forra_;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh temporary folder that is the current directory (the data directory) and the
+// XDG_CONFIG_HOME for the life of the object; both are put back afterwards.
+class Tempmiljo {
+public:
+    Tempmiljo();
+    ~Tempmiljo();
+
+    QString sokvag(const QString& relativ = {}) const;
+    QString installningsfil() const; // the user's settings file in this environment
+    void skrivFil(const QString& relativ, const QByteArray& innehall) const;
+    QByteArray lasFil(const QString& relativ) const;
+
+private:
+    QTemporaryDir dir_;
+    QString forraKatalog_;
+    QByteArray forraConfig_;
+    bool haddeConfig_ = false;
+};
