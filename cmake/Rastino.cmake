@@ -24,6 +24,9 @@ endfunction()
 # One GoogleTest executable registered as one ctest entry. GUI tests get a QApplication on the
 # offscreen platform; the others a QCoreApplication and no widgets.
 function(rastino_test name)
+    if(NOT RASTINO_TESTS)
+        return()
+    endif()
     cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     if(T_GUI)
@@ -41,4 +44,30 @@ function(rastino_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false"
         TIMEOUT ${T_TIMEOUT}
         LABELS "unit;${T_LABELS}")
+endfunction()
+
+# rastino_fuzz(<name> SOURCES <files...> LIBS <targets...> [CORPUS <dir>] [SECONDS <n>])
+# A libFuzzer target; only in the fuzz build (RASTINO_FUZZ, clang), where scripts/test runs each for
+# a bounded time. Elsewhere it does nothing.
+function(rastino_fuzz name)
+    if(NOT RASTINO_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(F "" "CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
+    if(NOT F_SECONDS)
+        set(F_SECONDS 20)
+    endif()
+    add_executable(${name} ${F_SOURCES})
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(rastino_fuzzers ${name})
+    set(args -max_total_time=${F_SECONDS} -timeout=5 -rss_limit_mb=1024)
+    if(F_CORPUS)
+        set(arbete ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+        add_test(NAME ${name} COMMAND sh -c "rm -rf '${arbete}' && cp -r '${F_CORPUS}' '${arbete}' && exec '$<TARGET_FILE:${name}>' ${args} '${arbete}'")
+    else()
+        add_test(NAME ${name} COMMAND ${name} ${args})
+    endif()
+    set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
 endfunction()
