@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <cstdio>
+
 #if defined(Q_OS_WIN)
 #include <windows.h>
 #elif defined(RASTINO_XCB)
@@ -21,6 +23,8 @@ class Aktivitetsbibliotek : public Aktivitetskalla, public QAbstractNativeEventF
 public:
     Aktivitetsbibliotek() {
 #if defined(RASTINO_XCB)
+        // Only an X11 window can take the library's ClientMessages: on another platform (Wayland,
+        // offscreen) winId() is no X window and the library is not started.
         if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
             xcb_connection_t* c = x11->connection();
             const char namn[] = RASTEXTRAS_ATOM;
@@ -32,7 +36,8 @@ public:
             }
         }
 #endif
-        QCoreApplication::instance()->installNativeEventFilter(this);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->installNativeEventFilter(this);
     }
     ~Aktivitetsbibliotek() override {
         if (QCoreApplication* app = QCoreApplication::instance())
@@ -42,15 +47,21 @@ public:
     void startaMus(std::uintptr_t fonster, int meddelande) override {
         fonster_ = fonster;
         mus_ = meddelande;
-        MouseHook_Start(fonster, static_cast<unsigned>(meddelande));
+        if (kanTaEmot())
+            MouseHook_Start(fonster, static_cast<unsigned>(meddelande));
     }
     void startaTangentbord(std::uintptr_t fonster, int meddelande) override {
         fonster_ = fonster;
         tangent_ = meddelande;
-        KeyboardHook_Start(fonster, static_cast<unsigned>(meddelande));
+        if (kanTaEmot())
+            KeyboardHook_Start(fonster, static_cast<unsigned>(meddelande));
     }
-    void stoppaMus() override { MouseHook_Stop(); }
-    void stoppaTangentbord() override { KeyboardHook_Stop(); }
+    void stoppaMus() override {
+        MouseHook_Stop();
+    }
+    void stoppaTangentbord() override {
+        KeyboardHook_Stop();
+    }
 
     bool nativeEventFilter(const QByteArray& typ, void* meddelande, qintptr* resultat) override {
         Q_UNUSED(resultat);
@@ -84,11 +95,29 @@ public:
     }
 
 private:
-    bool vart(int nummer) const { return nummer != 0 && (nummer == mus_ || nummer == tangent_); }
+    // The same one line as the library's when it cannot read the activity itself.
+    bool kanTaEmot() {
+#if defined(Q_OS_WIN)
+        return true;
+#elif defined(RASTINO_XCB)
+        if (atom_ != 0)
+            return true;
+#endif
+        if (!meddelat_) {
+            meddelat_ = true;
+            std::fputs(RASTEXTRAS_OTILLGANGLIG "\n", stderr);
+        }
+        return false;
+    }
+
+    bool vart(int nummer) const {
+        return nummer != 0 && (nummer == mus_ || nummer == tangent_);
+    }
 
     std::uintptr_t fonster_ = 0;
     int mus_ = 0;
     int tangent_ = 0;
+    bool meddelat_ = false;
 #if defined(RASTINO_XCB)
     xcb_atom_t atom_ = 0;
 #endif
@@ -96,4 +125,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<Aktivitetskalla> skapaAktivitetsbibliotek() { return std::make_unique<Aktivitetsbibliotek>(); }
+std::unique_ptr<Aktivitetskalla> skapaAktivitetsbibliotek() {
+    return std::make_unique<Aktivitetsbibliotek>();
+}

@@ -25,9 +25,13 @@ void begar() {
         QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-bool begart() { return g_begart; }
+bool begart() {
+    return g_begart;
+}
 
-void registrera(void* nyckel, std::function<void()> stang) { g_oppna.emplace_back(nyckel, std::move(stang)); }
+void registrera(void* nyckel, std::function<void()> stang) {
+    g_oppna.emplace_back(nyckel, std::move(stang));
+}
 
 void avregistrera(void* nyckel) {
     std::erase_if(g_oppna, [nyckel](const auto& p) { return p.first == nyckel; });

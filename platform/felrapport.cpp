@@ -6,6 +6,8 @@
 
 namespace felrapport {
 
-void visa(const QString& text) { ruta::visa(QCoreApplication::applicationName(), text, Ikon::Fel); }
+void visa(const QString& text) {
+    ruta::visa(QCoreApplication::applicationName(), text, Ikon::Fel);
+}
 
 } // namespace felrapport

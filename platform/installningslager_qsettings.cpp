@@ -21,7 +21,8 @@ QString skrivfel(const QString& namn) {
 // every write first removes the other spellings of the name.
 class QSettingsLager : public Installningslager {
 public:
-    explicit QSettingsLager(std::unique_ptr<QSettings> s) : s_(std::move(s)) {}
+    explicit QSettingsLager(std::unique_ptr<QSettings> s)
+        : s_(std::move(s)) {}
 
     std::optional<QString> las(const QString& grupp, const QString& namn) override {
         s_->sync();

@@ -11,7 +11,13 @@ public:
 
 namespace tid {
 constexpr double kMsPerDygn = 86'400'000.0;
-constexpr double minuter(double m) { return m / 1'440.0; }
-constexpr double sekunder(double s) { return s / 86'400.0; }
-constexpr double millisekunder(double ms) { return ms / kMsPerDygn; }
+constexpr double minuter(double m) {
+    return m / 1'440.0;
+}
+constexpr double sekunder(double s) {
+    return s / 86'400.0;
+}
+constexpr double millisekunder(double ms) {
+    return ms / kMsPerDygn;
+}
 } // namespace tid

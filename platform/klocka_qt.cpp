@@ -14,4 +14,6 @@ public:
 
 } // namespace
 
-std::unique_ptr<Klocka> skapaVaggklocka() { return std::make_unique<Vaggklocka>(); }
+std::unique_ptr<Klocka> skapaVaggklocka() {
+    return std::make_unique<Vaggklocka>();
+}

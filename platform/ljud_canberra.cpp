@@ -42,4 +42,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<Ljud> skapaSystemljud() { return std::make_unique<Systemljud>(); }
+std::unique_ptr<Ljud> skapaSystemljud() {
+    return std::make_unique<Systemljud>();
+}

@@ -29,7 +29,11 @@ public:
     Svar visa(const Ruta& r) override {
         if (avslut::begart())
             return r.knappar == Knappar::JaNej ? Svar::Nej : Svar::OK;
-        QMessageBox box(qtIkon(r.ikon), r.rubrik, r.text, QMessageBox::NoButton, r.agare);
+        // The program's texts break lines with carriage returns.
+        QString text = r.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QMessageBox box(qtIkon(r.ikon), r.rubrik, text, QMessageBox::NoButton, r.agare);
         QPushButton* ja = nullptr;
         if (r.knappar == Knappar::JaNej) {
             ja = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
@@ -53,4 +57,6 @@ public:
 
 } // namespace
 
-std::unique_ptr<Meddelanden> skapaMeddelanderutor() { return std::make_unique<Meddelanderutor>(); }
+std::unique_ptr<Meddelanden> skapaMeddelanderutor() {
+    return std::make_unique<Meddelanderutor>();
+}

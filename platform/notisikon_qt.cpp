@@ -12,19 +12,20 @@ class Systemfaltsikon : public QObject, public Notisikon {
 public:
     Systemfaltsikon() {
         ikon_.installEventFilter(this);
-        QObject::connect(&ikon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-            switch (r) {
-            case QSystemTrayIcon::Trigger:
-                handelse(Ikonhandelse::VansterNer);
-                break;
-            case QSystemTrayIcon::Context:
-                handelse(Ikonhandelse::HogerNer);
-                break;
-            default:
-                handelse(Ikonhandelse::Annan);
-                break;
-            }
-        });
+        QObject::connect(&ikon_, &QSystemTrayIcon::activated, this,
+                         [this](QSystemTrayIcon::ActivationReason r) {
+                             switch (r) {
+                             case QSystemTrayIcon::Trigger:
+                                 handelse(Ikonhandelse::VansterNer);
+                                 break;
+                             case QSystemTrayIcon::Context:
+                                 handelse(Ikonhandelse::HogerNer);
+                                 break;
+                             default:
+                                 handelse(Ikonhandelse::Annan);
+                                 break;
+                             }
+                         });
     }
 
     void laggTill(const QIcon& ikon, const QString& tips) override {
@@ -52,4 +53,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<Notisikon> skapaSystemfaltsikon() { return std::make_unique<Systemfaltsikon>(); }
+std::unique_ptr<Notisikon> skapaSystemfaltsikon() {
+    return std::make_unique<Systemfaltsikon>();
+}

@@ -49,4 +49,6 @@ public:
 
 } // namespace
 
-std::unique_ptr<Timerfabrik> skapaQtTimerfabrik() { return std::make_unique<QtTimerfabrik>(); }
+std::unique_ptr<Timerfabrik> skapaQtTimerfabrik() {
+    return std::make_unique<QtTimerfabrik>();
+}

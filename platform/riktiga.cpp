@@ -18,7 +18,8 @@ struct RiktigaTjanster::Data {
     std::unique_ptr<Aktivitetskalla> aktivitet = skapaAktivitetsbibliotek();
 };
 
-RiktigaTjanster::RiktigaTjanster() : d_(std::make_unique<Data>()) {
+RiktigaTjanster::RiktigaTjanster()
+    : d_(std::make_unique<Data>()) {
     Tjanster& t = tjanster();
     t.klocka = d_->klocka.get();
     t.timers = d_->timers.get();

@@ -20,8 +20,8 @@ QString hitta(const QString& namn) {
         if (finns && del != QLatin1String(".") && del != QLatin1String("..")) {
             const QString direkt = bas + QLatin1Char('/') + del;
             if (!QFileInfo::exists(direkt)) {
-                const QStringList poster =
-                    QDir(bas).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+                const QStringList poster = QDir(bas).entryList(QDir::AllEntries | QDir::Hidden |
+                                                               QDir::System | QDir::NoDotAndDotDot);
                 val.clear();
                 for (const QString& post : poster) {
                     if (post.compare(del, Qt::CaseInsensitive) == 0) {

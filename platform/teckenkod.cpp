@@ -28,7 +28,9 @@ QString franCp1252(const char* data, qsizetype langd) {
     return ut;
 }
 
-QString franCp1252(const QByteArray& bytes) { return franCp1252(bytes.constData(), bytes.size()); }
+QString franCp1252(const QByteArray& bytes) {
+    return franCp1252(bytes.constData(), bytes.size());
+}
 
 int byteFor(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))

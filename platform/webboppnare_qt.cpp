@@ -12,4 +12,6 @@ public:
 
 } // namespace
 
-std::unique_ptr<Webboppnare> skapaSkrivbordsoppnare() { return std::make_unique<Skrivbordsoppnare>(); }
+std::unique_ptr<Webboppnare> skapaSkrivbordsoppnare() {
+    return std::make_unique<Skrivbordsoppnare>();
+}

@@ -37,7 +37,9 @@ bool tolkaTal(const QString& text, qint32& ut) {
 
 } // namespace
 
-QString LasText(const QString& grupp, const QString& namn) { return lager().las(grupp, namn).value_or(QString()); }
+QString LasText(const QString& grupp, const QString& namn) {
+    return lager().las(grupp, namn).value_or(QString());
+}
 
 qint32 LasTal(const QString& grupp, const QString& namn) {
     qint32 v = 0;
@@ -47,9 +49,13 @@ qint32 LasTal(const QString& grupp, const QString& namn) {
     return 0;
 }
 
-bool LasBool(const QString& grupp, const QString& namn) { return LasTal(grupp, namn) != 0; }
+bool LasBool(const QString& grupp, const QString& namn) {
+    return LasTal(grupp, namn) != 0;
+}
 
-void SkrivText(const QString& grupp, const QString& namn, const QString& varde) { lager().skriv(grupp, namn, varde); }
+void SkrivText(const QString& grupp, const QString& namn, const QString& varde) {
+    lager().skriv(grupp, namn, varde);
+}
 
 void SkrivTal(const QString& grupp, const QString& namn, qint32 varde) {
     lager().skriv(grupp, namn, QString::number(varde));
@@ -123,6 +129,10 @@ void LasAntalMikrotexter() {
     QFile f(fil);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write("\x0E\x00", 2);
+}
+
+void SkapaGlobala() {
+    SkapaGlobala(nullptr);
 }
 
 void SkapaGlobala(std::unique_ptr<Installningslager> lagret) {

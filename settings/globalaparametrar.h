@@ -18,8 +18,8 @@ struct TParametrar {
     quint16 antalpergang = 0;
     bool muskontroll = false;
     bool keykontroll = false;
-    bool timertyp = false;  // the exercise interval adapts to idle time
-    QString modellnamn;     // "Slumpmässig" or a model's name
+    bool timertyp = false;       // the exercise interval adapts to idle time
+    QString modellnamn;          // "Slumpmässig" or a model's name
     quint16 Nuvarandeovning = 0; // a film number
     bool wizard = false;
     bool showsplash = false;
@@ -59,4 +59,5 @@ void LasAntalMikrotexter();
 
 // Creates Katalog (which reads the catalogue files) and Regfil on the user's store. A store may be
 // given instead of the user's (tests). Calling it again replaces both.
-void SkapaGlobala(std::unique_ptr<Installningslager> lager = nullptr);
+void SkapaGlobala();
+void SkapaGlobala(std::unique_ptr<Installningslager> lager);

@@ -1,2 +1,246 @@
+#include "platform/installningslager.h"
+#include "platform/rastfel.h"
+#include "settings/globalaparametrar.h"
+#include "tests/support/tempmiljo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
 #include <gtest/gtest.h>
-TEST(Tom, Tom) { SUCCEED(); }
+#include <map>
+
+namespace {
+
+// A store that remembers the order of reads and writes and can fail at one value.
+class Logglager : public Installningslager {
+public:
+    std::optional<QString> las(const QString&, const QString& namn) override {
+        lasta.push_back(namn);
+        if (namn == felVid)
+            throw Rastfel(QStringLiteral("fel vid ") + namn);
+        auto it = varden.find(namn.toLower());
+        if (it == varden.end())
+            return std::nullopt;
+        return it->second;
+    }
+    void skriv(const QString&, const QString& namn, const QString& text) override {
+        if (namn == felVid)
+            throw Rastfel(QStringLiteral("fel vid ") + namn);
+        skrivna.push_back(namn);
+        varden[namn.toLower()] = text;
+    }
+    std::vector<QString> lasta, skrivna;
+    std::map<QString, QString> varden;
+    QString felVid;
+};
+
+class Installningar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Parametrar = {};
+        lagemanuell = lageavstangd = false;
+        SkapaGlobala();
+    }
+    // The values of the [Config] group as the file holds them.
+    std::map<QString, QString> fil() const {
+        QSettings s(miljo.installningsfil(), QSettings::IniFormat);
+        s.beginGroup(QStringLiteral("Config"));
+        std::map<QString, QString> ut;
+        for (const QString& k : s.childKeys())
+            ut[k] = s.value(k).toString();
+        return ut;
+    }
+    void lagra(const QString& namn, const QString& varde) {
+        QSettings s(miljo.installningsfil(), QSettings::IniFormat);
+        s.setValue(QStringLiteral("Config/") + namn, varde);
+    }
+    Tempmiljo miljo;
+};
+
+TEST_F(Installningar, EmptyStoreLoadsDefaultsWithoutError) {
+    Parametrar.intervall = 99;
+    Parametrar.modellnamn = QStringLiteral("x");
+    ASSERT_NO_THROW(LasInstallningar());
+    EXPECT_EQ(Parametrar, TParametrar{});
+    EXPECT_FALSE(Parametrar.wizard);
+}
+
+TEST_F(Installningar, ValuesParseAsTheStoreRulesSay) {
+    struct Fall {
+        const char* namn;
+        const char* text;
+        std::function<qint64()> falt;
+        qint64 vantat;
+    };
+    const std::vector<Fall> fall = {
+        {"intervall", "70000", [] { return Parametrar.intervall; }, 4464},
+        {"intervall", "-1", [] { return Parametrar.intervall; }, 65535},
+        {"Intervall", "45", [] { return Parametrar.intervall; }, 45},
+        {"INTERVALL", "30", [] { return Parametrar.intervall; }, 30},
+        {"antalpergang", "abc", [] { return Parametrar.antalpergang; }, 0},
+        {"antalpergang", "", [] { return Parametrar.antalpergang; }, 0},
+        {"antalpergang", "3x", [] { return Parametrar.antalpergang; }, 0},
+        {"antalpergang", "99999999999", [] { return Parametrar.antalpergang; }, 0},
+        {"signal", "2", [] { return Parametrar.signal; }, 1},
+        {"signal", "abc", [] { return Parametrar.signal; }, 0},
+        {"signal", "0", [] { return Parametrar.signal; }, 0},
+        {"mode", "2", [] { return Parametrar.mode; }, 2},
+        {"Mode", "7", [] { return Parametrar.mode; }, 7},
+    };
+    for (const Fall& f : fall) {
+        QFile::remove(miljo.installningsfil());
+        SkapaGlobala();
+        lagra(QString::fromLatin1(f.namn), QString::fromLatin1(f.text));
+        Parametrar = {};
+        LasInstallningar();
+        EXPECT_EQ(f.falt(), f.vantat) << f.namn << "=" << f.text;
+    }
+}
+
+TEST_F(Installningar, SaveThenLoadRoundTripsAndFoldsNameCase) {
+    lagra(QStringLiteral("mode"), QStringLiteral("1"));
+    lagra(QStringLiteral("intervall"), QStringLiteral("5"));
+    SkapaGlobala();
+    Parametrar.intervall = 45;
+    Parametrar.modellnamn = QStringLiteral("Slumpmässig");
+    Parametrar.pagecontrol = QStringLiteral("Tab2");
+    Parametrar.signal = true;
+    Parametrar.Nuvarandeovning = 107;
+    lageavstangd = true;
+    SparaInstallningar();
+
+    const auto v = fil();
+    EXPECT_EQ(v.count(QStringLiteral("mode")), 0u);
+    EXPECT_EQ(v.count(QStringLiteral("intervall")), 0u);
+    EXPECT_EQ(v.at(QStringLiteral("Mode")), QStringLiteral("2"));
+    EXPECT_EQ(v.at(QStringLiteral("Intervall")), QStringLiteral("45"));
+    EXPECT_EQ(v.at(QStringLiteral("signal")), QStringLiteral("1"));
+    EXPECT_EQ(v.at(QStringLiteral("varningsfonster")), QStringLiteral("0"));
+    EXPECT_EQ(v.size(), 15u);
+
+    const TParametrar sparat = Parametrar;
+    Parametrar = {};
+    SkapaGlobala();
+    LasInstallningar();
+    EXPECT_EQ(Parametrar, sparat);
+    EXPECT_EQ(Parametrar.modellnamn.at(6), QChar(0xE4));
+}
+
+TEST_F(Installningar, SavedModeComesFromTheFlagsManualWinning) {
+    struct Fall {
+        bool manuell, avstangd;
+        const char* mode;
+    } const fall[] = {{false, false, "0"}, {false, true, "2"}, {true, false, "1"}, {true, true, "1"}};
+    for (const Fall& f : fall) {
+        lagemanuell = f.manuell;
+        lageavstangd = f.avstangd;
+        Parametrar.mode = 9;
+        SparaInstallningar();
+        EXPECT_EQ(fil().at(QStringLiteral("Mode")), QLatin1String(f.mode)) << f.manuell << f.avstangd;
+        EXPECT_EQ(Parametrar.mode, QString::fromLatin1(f.mode).toUShort());
+    }
+}
+
+TEST_F(Installningar, LoadAndSaveKeepTheirOrderAndStopAtTheFirstError) {
+    auto eget = std::make_unique<Logglager>();
+    Logglager* lager = eget.get();
+    SkapaGlobala(std::move(eget));
+
+    LasInstallningar();
+    const std::vector<QString> lasordning = {
+        "mikrointervall",  "intervall",       "signal",      "muskontroll",     "keykontroll",
+        "varningsfonster", "modellnamn",      "pagecontrol", "mikrokanslighet", "antalpergang",
+        "timertyp",        "Nuvarandeovning", "wizard",      "showsplash",      "mode"};
+    EXPECT_EQ(lager->lasta, lasordning);
+
+    SparaInstallningar();
+    const std::vector<QString> skrivordning = {
+        "Intervall",       "mikrointervall", "signal",       "varningsfonster", "pagecontrol",
+        "mikrokanslighet", "muskontroll",    "keykontroll",  "timertyp",        "showsplash",
+        "wizard",          "modellnamn",     "antalpergang", "Nuvarandeovning", "Mode"};
+    EXPECT_EQ(lager->skrivna, skrivordning);
+
+    // A failing read: the fields before it hold their new values, the later ones their old.
+    lager->varden = {{"mikrointervall", "15"}, {"intervall", "45"}, {"signal", "1"}, {"antalpergang", "3"}};
+    lager->felVid = QStringLiteral("keykontroll");
+    Parametrar = {};
+    Parametrar.antalpergang = 5;
+    EXPECT_THROW(LasInstallningar(), Rastfel);
+    EXPECT_EQ(Parametrar.mikrointervall, 15);
+    EXPECT_EQ(Parametrar.intervall, 45);
+    EXPECT_TRUE(Parametrar.signal);
+    EXPECT_EQ(Parametrar.antalpergang, 5);
+
+    // A failing write: what was written before it stays written, nothing after it is.
+    lager->skrivna.clear();
+    lager->felVid = QStringLiteral("pagecontrol");
+    EXPECT_THROW(SparaInstallningar(), Rastfel);
+    EXPECT_EQ(lager->skrivna,
+              (std::vector<QString>{"Intervall", "mikrointervall", "signal", "varningsfonster"}));
+}
+
+TEST_F(Installningar, ValueThatIsNotTextIsAReadErrorNamingIt) {
+    QFile f(miljo.installningsfil());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Config]\nintervall=45\nantalpergang=1, 2\nwizard=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x1)\n");
+    f.close();
+    SkapaGlobala();
+    try {
+        LasInstallningar();
+        FAIL() << "no error";
+    } catch (const Rastfel& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("antalpergang"))) << e.what();
+    }
+    EXPECT_EQ(Parametrar.intervall, 45);
+    EXPECT_THROW(LasBool(kGrupp, QStringLiteral("WIZARD")), Rastfel);
+}
+
+TEST_F(Installningar, FailedWriteIsAnErrorNamingTheValue) {
+    // A folder where the file should be: no user, root included, can write it.
+    const QString fil = miljo.sokvag(QStringLiteral("ingen.ini"));
+    QDir().mkpath(fil);
+    auto lager = skapaInilager(fil);
+    try {
+        lager->skriv(kGrupp, QStringLiteral("Intervall"), QStringLiteral("45"));
+        FAIL() << "no error";
+    } catch (const Rastfel& e) {
+        EXPECT_TRUE(e.text().contains(QStringLiteral("Intervall"))) << e.what();
+    }
+}
+
+TEST_F(Installningar, TextCountFile) {
+    struct Fall {
+        const char* namn;
+        const char* mapp;    // folder that exists, or nullptr
+        QByteArray innehall; // null: no file
+        quint16 vantat;
+        QByteArray efter;
+    };
+    const QByteArray fjorton("\x0E\x00", 2);
+    const Fall fall[] = {
+        {"missing file", "mikrotext", QByteArray(), 14, fjorton},
+        {"folder spelt in capitals", "Mikrotext", QByteArray(), 14, fjorton},
+        {"records 3 and 9", "mikrotext", QByteArray("\x03\x00\x09\x00", 4), 3,
+         QByteArray("\x03\x00\x09\x00", 4)},
+        {"one byte", "mikrotext", QByteArray("\x05", 1), 14, fjorton},
+        {"count 0", "mikrotext", QByteArray("\x00\x00", 2), 0, QByteArray("\x00\x00", 2)},
+        {"count 300", "MIKROTEXT", QByteArray("\x2C\x01", 2), 300, QByteArray("\x2C\x01", 2)},
+    };
+    for (const Fall& f : fall) {
+        Tempmiljo egen;
+        QDir().mkpath(QString::fromLatin1(f.mapp));
+        const QString fil = QString::fromLatin1(f.mapp) + QStringLiteral("/antal.rsd");
+        if (!f.innehall.isNull())
+            egen.skrivFil(fil, f.innehall);
+        antalmikrotexter = 1;
+        LasAntalMikrotexter();
+        EXPECT_EQ(antalmikrotexter, f.vantat) << f.namn;
+        EXPECT_EQ(egen.lasFil(fil), f.efter) << f.namn;
+    }
+    // Without the folder the count is 14 and nothing is reported.
+    Tempmiljo tom;
+    LasAntalMikrotexter();
+    EXPECT_EQ(antalmikrotexter, 14);
+}
+
+} // namespace

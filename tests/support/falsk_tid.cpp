@@ -10,16 +10,22 @@ FalskTid::~FalskTid() {
         t->tid_ = nullptr;
 }
 
-double FalskTid::nu() const { return static_cast<double>(dygnsMs()) / tid::kMsPerDygn; }
+double FalskTid::nu() const {
+    return static_cast<double>(dygnsMs()) / tid::kMsPerDygn;
+}
 
-qint64 FalskTid::dygnsMs() const { return (dygnsstart_ + monoton_) % 86'400'000; }
+qint64 FalskTid::dygnsMs() const {
+    return (dygnsstart_ + monoton_) % 86'400'000;
+}
 
 void FalskTid::sov(int ms) {
     ++sovningar_;
     monoton_ += ms;
 }
 
-std::unique_ptr<Periodtimer> FalskTid::skapa() { return std::make_unique<FalskTimer>(*this, nastaOrdning_++); }
+std::unique_ptr<Periodtimer> FalskTid::skapa() {
+    return std::make_unique<FalskTimer>(*this, nastaOrdning_++);
+}
 
 void FalskTid::sattTid(int tim, int min, int sek, int ms) {
     const qint64 onskad = ((tim * 60LL + min) * 60 + sek) * 1000 + ms;
@@ -55,7 +61,9 @@ bool FalskTid::tillNastaTimer() {
     return true;
 }
 
-FalskTimer::FalskTimer(FalskTid& tid, quint64 ordning) : tid_(&tid), ordning_(ordning) {
+FalskTimer::FalskTimer(FalskTid& tid, quint64 ordning)
+    : tid_(&tid)
+    , ordning_(ordning) {
     tid.timers_.push_back(this);
 }
 

@@ -21,7 +21,9 @@ QStringList FalskaMeddelanden::texter() const {
     return ut;
 }
 
-void FalsktLjud::pip() { tider.append(tid_ ? tid_->monotonMs() : 0); }
+void FalsktLjud::pip() {
+    tider.append(tid_ ? tid_->monotonMs() : 0);
+}
 
 void FalskNotisikon::laggTill(const QIcon& i, const QString& t) {
     synlig = true;
@@ -63,7 +65,8 @@ void FalskFonsterfabrik::oppna(const QString& namn) {
         it->second();
 }
 
-FalskaTjanster::FalskaTjanster() : forra_(tjanster()) {
+FalskaTjanster::FalskaTjanster()
+    : forra_(tjanster()) {
     avslut::aterstall();
     Tjanster& t = tjanster();
     t.klocka = &tid;

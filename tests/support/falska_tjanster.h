@@ -34,7 +34,8 @@ private:
 
 class FalsktLjud : public Ljud {
 public:
-    explicit FalsktLjud(FalskTid* tid = nullptr) : tid_(tid) {}
+    explicit FalsktLjud(FalskTid* tid = nullptr)
+        : tid_(tid) {}
     void pip() override;
     QList<qint64> tider; // monotonic milliseconds of each beep
 private:

@@ -6,7 +6,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-Tempmiljo::Tempmiljo() : forraKatalog_(QDir::currentPath()) {
+Tempmiljo::Tempmiljo()
+    : forraKatalog_(QDir::currentPath()) {
     haddeConfig_ = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
     forraConfig_ = qgetenv("XDG_CONFIG_HOME");
     EXPECT_TRUE(dir_.isValid());
@@ -28,7 +29,9 @@ QString Tempmiljo::sokvag(const QString& relativ) const {
     return relativ.isEmpty() ? dir_.path() : dir_.path() + QLatin1Char('/') + relativ;
 }
 
-QString Tempmiljo::installningsfil() const { return sokvag(QStringLiteral("config/Rastino/Rastino.ini")); }
+QString Tempmiljo::installningsfil() const {
+    return sokvag(QStringLiteral("config/Rastino/Rastino.ini"));
+}
 
 void Tempmiljo::skrivFil(const QString& relativ, const QByteArray& innehall) const {
     const QString fil = QDir::current().filePath(relativ);

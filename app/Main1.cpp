@@ -1,0 +1,527 @@
+#include "app/Main1.h"
+
+#include "app/ikoner.h"
+#include "catalogue/textklass.h"
+#include "platform/aktivitetskalla.h"
+#include "platform/avslut.h"
+#include "platform/felrapport.h"
+#include "platform/klocka.h"
+#include "platform/ljud.h"
+#include "platform/meddelanden.h"
+#include "platform/sokvag.h"
+#include "platform/teckenkod.h"
+#include "platform/tjanster.h"
+#include "settings/globalaparametrar.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QPainter>
+#include <cmath>
+
+TMainform* Mainform = nullptr;
+
+namespace {
+
+constexpr int kMusmeddelande = 1025;
+constexpr int kTangentmeddelande = 1026;
+constexpr long kMusRorelse = 512;
+
+double nu() {
+    return tjanster().klocka->nu();
+}
+
+// Differences of times of day are compared in whole milliseconds, the clock's resolution, so that
+// no rounding of the fractions decides a comparison.
+qint64 ms(double dygnsdel) {
+    return std::llround(dygnsdel * tid::kMsPerDygn);
+}
+
+const qint64 kFyraMinuter = 4 * 60'000;
+
+int timerintervall() {
+    return Parametrar.intervall * 60'000;
+}
+
+QPixmap laddaModell(const QString& namn) {
+    QPixmap bild(sokvag::hitta(QStringLiteral("modeller\\") + namn + QStringLiteral(".bmp")));
+    if (bild.isNull()) {
+        bild = QPixmap(80, 100);
+        bild.fill(Qt::white);
+    }
+    return bild;
+}
+
+// Runs the steps that follow a window also when the window ends with an error.
+template <class Visa, class Efter> void fonsterMedEfterarbete(Visa&& visa, Efter&& efter) {
+    try {
+        visa();
+    } catch (...) {
+        efter();
+        throw;
+    }
+    efter();
+}
+
+} // namespace
+
+void TIkondata::sattTips(const QString& text) {
+    const QByteArray b = teckenkod::tillCp1252(text).left(static_cast<int>(sizeof tips) - 1);
+    std::fill(std::begin(tips), std::end(tips), '\0');
+    std::copy(b.begin(), b.end(), tips);
+}
+
+QString TIkondata::tipstext() const {
+    return teckenkod::franCp1252(tips, qstrnlen(tips, sizeof tips));
+}
+
+TMainform::TMainform(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("Mainform"));
+    setWindowTitle(QStringLiteral("Rastino"));
+    setWindowIcon(ikoner::ikon(ikoner::Variant::Program));
+
+    MainTimer = tjanster().timers->skapa();
+    MainTimer->sattHandlare([this] { felrapport::skyddat([this] { MainTimerTimer(); }); });
+    Ikonloop = tjanster().timers->skapa();
+    Ikonloop->sattIntervall(1000);
+    Ikonloop->sattHandlare([this] { felrapport::skyddat([this] { IkonloopTimer(); }); });
+    MikroCheckTimer = tjanster().timers->skapa();
+    MikroCheckTimer->sattIntervall(4000);
+    MikroCheckTimer->sattHandlare([this] { felrapport::skyddat([this] { MikroCheckTimerTimer(); }); });
+    MikroCheckTimer->sattPa(true);
+
+    Iconer = {ikoner::ikon(ikoner::Variant::Vanlig), ikoner::ikon(ikoner::Variant::Overstruken),
+              ikoner::ikon(ikoner::Variant::RodBotten), ikoner::ikon(ikoner::Variant::RodMarkering)};
+    Modeller = {laddaModell(QStringLiteral("Nicke")), laddaModell(QStringLiteral("Lotta"))};
+
+    visaPopup = [](QMenu* meny) { meny->exec(QCursor::pos()); };
+    byggMeny();
+    Mainform = this;
+}
+
+TMainform::~TMainform() {
+    FormDestroy();
+    if (Mainform == this)
+        Mainform = nullptr;
+}
+
+void TMainform::byggMeny() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto post = [this](const char* namn, const QString& text, void (TMainform::*handlare)()) {
+        QAction* a = PopupMenu1->addAction(text);
+        a->setObjectName(QString::fromLatin1(namn));
+        if (handlare)
+            connect(a, &QAction::triggered, this,
+                    [this, handlare] { felrapport::skyddat([&] { (this->*handlare)(); }); });
+        return a;
+    };
+    const auto separator = [this](const char* namn) {
+        QAction* a = PopupMenu1->addSeparator();
+        a->setObjectName(QString::fromLatin1(namn));
+        return a;
+    };
+    Aktiverad = post("Aktiverad", QStringLiteral("&Aktiverad"), &TMainform::AktiveradClick);
+    Manuell = post("Manuell", QStringLiteral("&Manuell"), &TMainform::ManuellClick);
+    Avstangd = post("Avstangd", QStringLiteral("A&vstängd"), &TMainform::AvstangdClick);
+    Ovanu = post("Ovanu", QStringLiteral("&Öva nu"), &TMainform::OvanuClick);
+    MikropausNu1 = post("MikropausNu1", QStringLiteral("Mikropaus Nu"), &TMainform::MikropausNu1Click);
+    MikropausNu1->setVisible(false);
+    N1 = separator("N1");
+    Installningar = post("Installningar", QStringLiteral("&Inställningar"), &TMainform::InstallningarClick);
+    Tips = post("Tips", QStringLiteral("&Tipsa En Vän"), &TMainform::TipsClick);
+    RastOnline = post("RastOnline", QStringLiteral("Rastino &Online"), &TMainform::RastOnlineClick);
+    N2 = separator("N2");
+    Om = post("Om", QStringLiteral("&Om Rastino"), &TMainform::OmClick);
+    Avsluta = post("Avsluta", QStringLiteral("Avsl&uta"), &TMainform::AvslutaClick);
+
+    Aktiverad->setIcon(ikoner::rita(ikoner::Variant::Vanlig, 12));
+    Manuell->setIcon(ikoner::rita(ikoner::Variant::RodMarkering, 12));
+    Avstangd->setIcon(ikoner::rita(ikoner::Variant::Overstruken, 12));
+    Ovanu->setIcon(ikoner::utropstecken(12));
+}
+
+// ---- Start-up and shutdown ----
+
+void TMainform::FormCreate() {
+    if (skapad_)
+        return;
+    skapad_ = true;
+    hoppaover = false;
+    uppstartklar = false;
+
+    LasAntalMikrotexter();
+
+    ikondata.storlek = 88;
+    ikondata.fonster = static_cast<quintptr>(winId());
+    ikondata.id = 1;
+    ikondata.flaggor = 7;
+    ikondata.meddelande = 1024;
+    ikondata.ikon = windowIcon();
+    ikondata.sattTips(QStringLiteral("Rastino"));
+    tjanster().notisikon->sattHandlare(
+        [this](Ikonhandelse h) { felrapport::skyddat([&] { IkonMeddelande(h); }); });
+    tjanster().notisikon->laggTill(ikondata.ikon, ikondata.tipstext());
+
+    SkapaGlobala();
+    try {
+        LasInstallningar();
+    } catch (const std::exception&) {
+        // Settings that cannot be read end the program without a word. Nothing else of the start-up
+        // runs: a mode operation would save the half-read settings over the user's.
+        avslut::begar();
+        return;
+    }
+
+    if (!Parametrar.wizard) {
+        AvstangdClick();
+        fonsterMedEfterarbete([] { tjanster().fonster->visaUppstartwizard(); }, [this] { AktiveradClick(); });
+    }
+    if (Parametrar.showsplash)
+        tjanster().fonster->visaSplash();
+
+    MainTimer->sattIntervall(timerintervall());
+    MainTimer->sattPa(true);
+    const double t = nu();
+    intensivstart = t;
+    mikrotid = tid::minuter(Parametrar.mikrointervall);
+    pausgrans = tid::sekunder(Parametrar.mikrokanslighet);
+    tangenttid = t;
+    mustid = t;
+    ovningsstart = t;
+    BeraknaOvningstid();
+
+    Aktivitetskalla* aktivitet = tjanster().aktivitet;
+    aktivitet->sattMottagare([this](int meddelande, long forsta) {
+        if (meddelande == kMusmeddelande)
+            MusAktivitet(forsta);
+        else if (meddelande == kTangentmeddelande)
+            TangentAktivitet();
+    });
+    aktivitet->startaMus(ikondata.fonster, kMusmeddelande);
+    aktivitet->startaTangentbord(ikondata.fonster, kTangentmeddelande);
+    uppstartklar = true;
+
+    switch (Parametrar.mode) {
+    case 0:
+        AktiveradClick();
+        break;
+    case 1:
+        ManuellClick();
+        break;
+    case 2:
+        AvstangdClick();
+        break;
+    default:
+        break;
+    }
+    if (Parametrar.mode == 2 &&
+        ruta::fraga(QStringLiteral("Då Ni senast använde Rastino var programmet inaktiverat. \r\r"
+                                   "Vill du aktivera Rastino igen?"),
+                    this))
+        AktiveradClick();
+}
+
+void TMainform::FormDestroy() {
+    if (forstord_ || !skapad_)
+        return;
+    forstord_ = true;
+    ikondata.flaggor = 0;
+    tjanster().notisikon->taBort();
+    tjanster().aktivitet->stoppaMus();
+    tjanster().aktivitet->stoppaTangentbord();
+    tjanster().aktivitet->sattMottagare(nullptr);
+}
+
+void TMainform::closeEvent(QCloseEvent* e) {
+    // The main window is never closed, only hidden; the program runs on.
+    e->ignore();
+    hide();
+}
+
+void TMainform::AvslutaClick() {
+    avslut::begar();
+}
+
+// ---- Modes ----
+
+void TMainform::lagesbyte(int ikon, bool manuell) {
+    Ikonloop->sattPa(false);
+    sattIkon(ikon);
+    if (lageavstangd)
+        ovningsstart = nu();
+    lagemanuell = manuell;
+    lageavstangd = false;
+    MikroCheckTimer->sattPa(true);
+    MainTimer->sattIntervall(timerintervall());
+    intensivstart = nu();
+    MainTimer->sattPa(true);
+    SparaInstallningar();
+}
+
+void TMainform::AktiveradClick() {
+    lagesbyte(0, false);
+}
+
+void TMainform::ManuellClick() {
+    lagesbyte(3, true);
+}
+
+void TMainform::AvstangdClick() {
+    Ikonloop->sattPa(false);
+    sattIkon(1);
+    lagemanuell = false;
+    lageavstangd = true;
+    MainTimer->sattPa(false);
+    MikroCheckTimer->sattPa(false);
+    SparaInstallningar();
+}
+
+// ---- Activity ----
+
+void TMainform::MusAktivitet(long forstaParameter) {
+    if (forstaParameter != kMusRorelse)
+        mustid = nu();
+}
+
+void TMainform::TangentAktivitet() {
+    tangenttid = nu();
+}
+
+bool TMainform::tomgangsregel(double t) const {
+    return Parametrar.timertyp && ms(t - mustid) > kFyraMinuter && ms(t - tangenttid) > kFyraMinuter;
+}
+
+// ---- The exercise timer and the series ----
+
+void TMainform::ateraktivera() {
+    MainTimer->sattIntervall(timerintervall());
+    if (!lageavstangd) {
+        MikroCheckTimer->sattPa(true);
+        MainTimer->sattPa(true);
+    }
+}
+
+void TMainform::MainTimerTimer() {
+    const double t = nu();
+    if (tomgangsregel(t)) {
+        intensivstart = t;
+        ovningsstart = t;
+        return;
+    }
+    MainTimer->sattPa(false);
+    Ovanu->setEnabled(false);
+    MikroCheckTimer->sattPa(false);
+
+    if (Parametrar.varningsfonster || lagemanuell) {
+        const bool stannakvar = lagemanuell;
+        if (lagemanuell)
+            Ikonloop->sattPa(true);
+        tjanster().fonster->visaBlinkfonster(stannakvar);
+    } else if (Parametrar.signal) {
+        Ljud* ljud = tjanster().ljud;
+        ljud->pip();
+        tjanster().klocka->sov(400);
+        ljud->pip();
+        tjanster().klocka->sov(100);
+        ljud->pip();
+    }
+
+    if (!hoppaover) {
+        OvanuClick();
+        return;
+    }
+    MenyPa();
+    intensivstart = nu();
+    ovningsstart = intensivstart;
+    ateraktivera();
+    hoppaover = false;
+    if (lagemanuell) {
+        Ikonloop->sattPa(false);
+        sattIkon(3);
+    }
+}
+
+void TMainform::OvanuClick() {
+    avbrytserie = false;
+    MikroCheckTimer->sattPa(false);
+    MainTimer->sattPa(false);
+    MenyAv();
+
+    quint16 antal = 0;
+    for (;;) {
+        ++antal;
+        const quint16 film = Katalog->ValjNastaFilm(Parametrar.modellnamn);
+        if (film == 0) {
+            ruta::upplysning(
+                QStringLiteral("Inga övningar kan visas just nu. Välj övningar under Inställningar."));
+            break;
+        }
+        Parametrar.Nuvarandeovning = film;
+        fonsterMedEfterarbete([] { tjanster().fonster->visaOvningsfonster(); },
+                              [this] {
+                                  if (lagemanuell) {
+                                      Ikonloop->sattPa(false);
+                                      sattIkon(3);
+                                  }
+                                  SparaInstallningar();
+                              });
+        // A stored count of 0 (never accepted by the settings dialog) gives one window, not 65 536.
+        if (antal >= Parametrar.antalpergang || avbrytserie || avslut::begart())
+            break;
+    }
+
+    MenyPa();
+    intensivstart = nu();
+    ovningsstart = intensivstart;
+    ateraktivera();
+}
+
+void TMainform::InstallningarClick() {
+    MainTimer->sattPa(false);
+    MikroCheckTimer->sattPa(false);
+    MenyAv();
+    fonsterMedEfterarbete([] { tjanster().fonster->visaInstallningar(); },
+                          [this] {
+                              MenyPa();
+                              MainTimer->sattIntervall(timerintervall());
+                              mikrotid = tid::minuter(Parametrar.mikrointervall);
+                              pausgrans = tid::sekunder(Parametrar.mikrokanslighet);
+                          });
+    ovningsstart = nu();
+    intensivstart = ovningsstart;
+    BeraknaOvningstid();
+    ateraktivera();
+}
+
+void TMainform::HoppaOver() {
+    hoppaover = true;
+}
+
+void TMainform::BeraknaOvningstid() {
+    ovningstid = tid::minuter(Parametrar.intervall);
+}
+
+void TMainform::MenyAv() {
+    for (QAction* a : {Ovanu, Installningar, Tips, RastOnline, Om})
+        a->setEnabled(false);
+}
+
+void TMainform::MenyPa() {
+    for (QAction* a : {Ovanu, Installningar, Tips, RastOnline, Om})
+        a->setEnabled(true);
+}
+
+// ---- Tray ----
+
+void TMainform::sattIkon(int index) {
+    ikonindex = index;
+    setWindowIcon(Iconer.at(index));
+    ikondata.ikon = Iconer.at(index);
+    andraIkon();
+}
+
+void TMainform::andraIkon() {
+    tjanster().notisikon->andra(ikondata.ikon, ikondata.tipstext());
+}
+
+QString TMainform::nedrakning(double t) const {
+    // Only the time-of-day part of the remaining time counts, so a countdown across midnight is right.
+    const double kvar = ovningstid - (t - ovningsstart);
+    const qint64 dygn = 86'400'000;
+    const qint64 m = ((ms(std::fabs(std::fmod(kvar, 1.0))) % dygn) + dygn) % dygn;
+    const qint64 s = m / 1000;
+    return QStringLiteral("Nästa övning om: %1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+void TMainform::visaMeny() {
+    if (visaPopup)
+        visaPopup(PopupMenu1);
+}
+
+void TMainform::IkonMeddelande(Ikonhandelse h) {
+    const bool knapp = h == Ikonhandelse::VansterNer || h == Ikonhandelse::HogerNer;
+    if (knapp && (uppstartklar || !Parametrar.showsplash))
+        visaMeny();
+    if (h == Ikonhandelse::Rorelse) {
+        if (Ovanu->isEnabled() && !lageavstangd) {
+            ikondata.sattTips(nedrakning(nu()));
+            andraIkon();
+        }
+        return;
+    }
+    ikondata.sattTips(QStringLiteral("Rastino"));
+    andraIkon();
+}
+
+void TMainform::IkonloopTimer() {
+    sattIkon(blinkfas ? 2 : 3);
+    blinkfas = !blinkfas;
+}
+
+void TMainform::menyfonster(void (Fonsterfabrik::*visa)()) {
+    MenyAv();
+    (tjanster().fonster->*visa)();
+    MenyPa();
+}
+
+void TMainform::TipsClick() {
+    menyfonster(&Fonsterfabrik::visaTipsa);
+}
+
+void TMainform::RastOnlineClick() {
+    menyfonster(&Fonsterfabrik::visaOnline);
+}
+
+void TMainform::OmClick() {
+    menyfonster(&Fonsterfabrik::visaOm);
+}
+
+// ---- Micro-pauses ----
+
+void TMainform::MikroCheckTimerTimer() {
+    const double t = nu();
+    if (tomgangsregel(t)) {
+        MainTimer->sattPa(false);
+        if (!lageavstangd)
+            MainTimer->sattPa(true);
+        intensivstart = t;
+        ovningsstart = t;
+    }
+    if (t < intensivstart) {
+        intensivstart = t;
+        mustid = t;
+        tangenttid = t;
+    }
+    const bool mus = Parametrar.muskontroll;
+    const bool tangent = Parametrar.keykontroll;
+    if (!mus && !tangent)
+        return;
+    const qint64 grans = ms(pausgrans);
+    const bool musvila = ms(t - mustid) > grans;
+    const bool tangentvila = ms(t - tangenttid) > grans;
+    if ((mus && !tangent && musvila) || (tangent && !mus && tangentvila) ||
+        (mus && tangent && musvila && tangentvila)) {
+        intensivstart = t;
+        return;
+    }
+    if (ms(t - intensivstart) > ms(mikrotid) &&
+        ms(ovningsstart) + ms(ovningstid) >= ms(intensivstart) + 2 * ms(mikrotid)) {
+        MikroCheckTimer->sattPa(false);
+        Ovanu->setEnabled(false);
+        fonsterMedEfterarbete([] { tjanster().fonster->visaMikropaus(); },
+                              [this] {
+                                  Ovanu->setEnabled(true);
+                                  intensivstart = nu();
+                                  if (!lageavstangd)
+                                      MikroCheckTimer->sattPa(true);
+                              });
+    }
+}
+
+void TMainform::MikropausNu1Click() {
+    tjanster().fonster->visaMikropaus();
+}

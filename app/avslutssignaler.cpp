@@ -1,0 +1,45 @@
+#include "app/avslutssignaler.h"
+
+#include "platform/avslut.h"
+
+#include <QCoreApplication>
+
+#ifdef Q_OS_UNIX
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_par[2] = {-1, -1};
+
+void vidSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_par[1], &c, 1);
+}
+
+} // namespace
+
+void fangaAvslutssignaler() {
+    if (g_par[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_par) != 0)
+        return;
+    auto* notis = new QSocketNotifier(g_par[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notis, &QSocketNotifier::activated, [] {
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(g_par[0], &c, 1);
+        avslut::begar();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = vidSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(s, &sa, nullptr);
+}
+
+#else
+
+void fangaAvslutssignaler() {}
+
+#endif

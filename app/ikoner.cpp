@@ -1,0 +1,88 @@
+#include "app/ikoner.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace ikoner {
+namespace {
+
+const QColor kTeal(0, 100, 100);
+const QColor kGul(255, 208, 32);
+const QColor kMork(40, 40, 48);
+const QColor kSkarm(150, 210, 250);
+const QColor kRod(215, 30, 30);
+
+} // namespace
+
+QPixmap rita(Variant v, int storlek) {
+    QPixmap bild(storlek, storlek);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(storlek / 16.0, storlek / 16.0);
+
+    if (v == Variant::Program || v == Variant::RodBotten) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(v == Variant::Program ? kTeal : kRod);
+        p.drawRoundedRect(QRectF(0, 0, 16, 16), 3, 3);
+    }
+
+    // The screen with its stand.
+    p.setPen(QPen(kMork, 0.8));
+    p.setBrush(kSkarm);
+    p.drawRoundedRect(QRectF(5.4, 1.8, 9.8, 7.6), 0.8, 0.8);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kMork);
+    p.drawRect(QRectF(9.6, 9.4, 1.4, 2.4));
+    p.drawRoundedRect(QRectF(7.6, 11.6, 5.4, 1.3), 0.5, 0.5);
+    // The mark on the screen.
+    p.setPen(QPen(v == Variant::RodMarkering ? kRod : Qt::white, v == Variant::RodMarkering ? 1.8 : 1.3,
+                  Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath bock;
+    bock.moveTo(7.6, 5.6);
+    bock.lineTo(9.4, 7.2);
+    bock.lineTo(12.9, 3.8);
+    p.drawPath(bock);
+
+    // The figure in front of it.
+    p.setPen(QPen(kMork, 0.7));
+    p.setBrush(kGul);
+    p.drawEllipse(QPointF(3.6, 5.0), 1.9, 1.9);
+    QPainterPath kropp;
+    kropp.moveTo(0.7, 15.4);
+    kropp.cubicTo(0.7, 10.0, 1.6, 7.8, 3.6, 7.8);
+    kropp.cubicTo(5.6, 7.8, 6.6, 10.0, 6.6, 15.4);
+    kropp.closeSubpath();
+    p.drawPath(kropp);
+
+    if (v == Variant::Overstruken) {
+        p.setPen(QPen(kRod, 2.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(1.5, 1.5), QPointF(14.5, 14.5));
+    }
+    return bild;
+}
+
+QIcon ikon(Variant v) {
+    QIcon ut;
+    for (int s : {16, 32, 48, 256})
+        ut.addPixmap(rita(v, s));
+    return ut;
+}
+
+QPixmap utropstecken(int storlek) {
+    QPixmap bild(storlek, storlek);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(storlek / 12.0, storlek / 12.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kRod);
+    p.drawEllipse(QRectF(0.5, 0.5, 11, 11));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(5.0, 2.2, 2.0, 5.2), 1, 1);
+    p.drawEllipse(QRectF(5.0, 8.2, 2.0, 2.0));
+    return bild;
+}
+
+} // namespace ikoner

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+// The program's symbol, drawn in code so that it is sharp at every size: a yellow figure at a screen.
+namespace ikoner {
+
+enum class Variant {
+    Program,     // on the program's teal ground: the program icon
+    Vanlig,      // mode Aktiverad
+    Overstruken, // mode Avstängd: crossed out by a red bar
+    RodBotten,   // blinking: on a red ground
+    RodMarkering // mode Manuell: the mark on the screen in red
+};
+
+QPixmap rita(Variant v, int storlek);
+// Pixmaps at 16, 32, 48 and 256 pixels.
+QIcon ikon(Variant v);
+// The 12 x 12 picture of the menu item "&Öva nu": an exclamation mark.
+QPixmap utropstecken(int storlek = 12);
+
+} // namespace ikoner

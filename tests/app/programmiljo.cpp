@@ -1,0 +1,60 @@
+#include "tests/app/programmiljo.h"
+
+#include <QSettings>
+
+Programmiljo::Programmiljo() {
+    Parametrar = {};
+    lagemanuell = lageavstangd = uppstartklar = avbrytserie = false;
+    antalmikrotexter = 0;
+}
+
+Programmiljo::~Programmiljo() {
+    mf.reset();
+}
+
+void Programmiljo::lagra(const QMap<QString, QString>& andra) {
+    QMap<QString, QString> v = {
+        {"Intervall", "45"},   {"mikrointervall", "15"}, {"mikrokanslighet", "20"},
+        {"signal", "0"},       {"varningsfonster", "0"}, {"pagecontrol", "Tab1"},
+        {"antalpergang", "1"}, {"muskontroll", "1"},     {"keykontroll", "1"},
+        {"timertyp", "1"},     {"modellnamn", "Nicke"},  {"Nuvarandeovning", "1"},
+        {"wizard", "1"},       {"showsplash", "0"},      {"Mode", "0"},
+    };
+    for (auto it = andra.begin(); it != andra.end(); ++it)
+        v[it.key()] = it.value();
+    QSettings s(miljo.installningsfil(), QSettings::IniFormat);
+    s.beginGroup(QStringLiteral("Config"));
+    for (auto it = v.begin(); it != v.end(); ++it)
+        s.setValue(it.key(), it.value());
+}
+
+void Programmiljo::katalog(int antal) {
+    QList<TOvningspost> ovningar;
+    QList<TFilmpost> filmer;
+    for (int i = 1; i <= antal; ++i) {
+        ovningar.append(TOvningspost{static_cast<quint16>(i), QStringLiteral("Övning %1").arg(i), 1, 1});
+        TFilmpost film;
+        film.Nummer = static_cast<quint16>(i);
+        film.Ovning = static_cast<quint16>(i);
+        film.Modell = QStringLiteral("Nicke");
+        film.Langd = 10'000;
+        filmer.append(film);
+    }
+    miljo.skrivFil(QStringLiteral("ovn.rsd"), kodaOvningar(ovningar));
+    miljo.skrivFil(QStringLiteral("film.rsd"), kodaFilmer(filmer));
+}
+
+void Programmiljo::starta() {
+    mf = std::make_unique<TMainform>();
+    mf->visaPopup = [this](QMenu*) { f.fonster.oppnade.append(QStringLiteral("PopupMenu1")); };
+    mf->FormCreate();
+}
+
+QString Programmiljo::lagrat(const QString& namn) const {
+    QSettings s(miljo.installningsfil(), QSettings::IniFormat);
+    s.beginGroup(QStringLiteral("Config"));
+    for (const QString& k : s.childKeys())
+        if (k.compare(namn, Qt::CaseInsensitive) == 0)
+            return s.value(k).toString();
+    return {};
+}

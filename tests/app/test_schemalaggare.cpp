@@ -1,0 +1,440 @@
+#include "tests/app/programmiljo.h"
+
+#include "platform/rastfel.h"
+
+namespace {
+
+constexpr qint64 kMin = 60'000;
+
+class Schemalaggare : public Programmiljo {
+protected:
+    void SetUp() override { katalog(5); }
+    void startaMed(const QMap<QString, QString>& andra = {}) {
+        lagra(andra);
+        starta();
+    }
+    FalskTimer& timer(const std::unique_ptr<Periodtimer>& t) { return static_cast<FalskTimer&>(*t); }
+    // Milliseconds until the exercise timer fires.
+    qint64 tillOvning() { return timer(mf->MainTimer).due() - f.tid.monotonMs(); }
+    int antal(const QString& fonster) const { return static_cast<int>(f.fonster.oppnade.count(fonster)); }
+    void tangent() { f.aktivitet.skicka(1026); }
+    void mus(long p = 513) { f.aktivitet.skicka(1025, p); }
+    // Keeps typing every 10 seconds for the given minutes.
+    void skrivI(double minuter) {
+        for (qint64 t = 0; t < static_cast<qint64>(minuter * kMin); t += 10'000) {
+            tangent();
+            f.tid.framatMs(10'000);
+        }
+    }
+};
+
+TEST_F(Schemalaggare, IdleUserGetsNoExerciseAndAFullIntervalAfterwards) {
+    startaMed({{"timertyp", "1"}, {"muskontroll", "0"}, {"keykontroll", "0"}});
+    f.tid.framatMin(45);
+    EXPECT_EQ(antal("Ovningsfonster"), 0);
+    EXPECT_TRUE(mf->MainTimer->pa());
+    EXPECT_NEAR(mf->ovningsstart, f.tid.nu(), 1e-9);
+    // The check restarts the exercise timer every 4 seconds while the user stays idle.
+    EXPECT_LE(tillOvning(), 45 * kMin);
+    EXPECT_GT(tillOvning(), 45 * kMin - 4'000);
+}
+
+TEST_F(Schemalaggare, ByTheClockTheExerciseComesWhateverTheActivity) {
+    startaMed({{"timertyp", "0"}});
+    f.tid.framatMin(45);
+    EXPECT_EQ(antal("Ovningsfonster"), 1);
+    EXPECT_EQ(tillOvning(), 45 * kMin);
+}
+
+TEST_F(Schemalaggare, ActivityWithinFourMinutesKeepsTheExercise) {
+    startaMed({{"timertyp", "1"}, {"muskontroll", "0"}, {"keykontroll", "0"}});
+    // A key every 3 minutes 50 seconds: never idle by the rule, which needs more than 4 minutes.
+    for (int i = 0; i < 12; ++i) {
+        tangent();
+        f.tid.framatSek(i < 11 ? 230 : 2700 - 11 * 230 - 1);
+    }
+    EXPECT_EQ(antal("Ovningsfonster"), 0);
+    f.tid.framatSek(1);
+    EXPECT_EQ(antal("Ovningsfonster"), 1);
+}
+
+TEST_F(Schemalaggare, PlainMouseMovesNeverCountAsActivity) {
+    startaMed();
+    const double fore = mf->mustid;
+    f.tid.framatMin(1);
+    mus(512);
+    EXPECT_EQ(mf->mustid, fore);
+    mus(513);
+    EXPECT_NEAR(mf->mustid, f.tid.nu(), 1e-12);
+    f.tid.framatMin(1);
+    tangent();
+    EXPECT_NEAR(mf->tangenttid, f.tid.nu(), 1e-12);
+}
+
+TEST_F(Schemalaggare, ModeOperationsAndTheCountdown) {
+    startaMed({{"timertyp", "0"}});
+    f.tid.framatMin(10);
+    // Between Aktiverad and Manuell the countdown runs on.
+    mf->ManuellClick();
+    EXPECT_EQ(tillOvning(), 35 * kMin);
+    EXPECT_TRUE(lagemanuell);
+    EXPECT_EQ(mf->ikonindex, 3);
+    EXPECT_NEAR(mf->intensivstart, f.tid.nu(), 1e-12);
+    f.tid.framatMin(5);
+    mf->AktiveradClick();
+    EXPECT_EQ(tillOvning(), 30 * kMin);
+    EXPECT_EQ(lagrat("Mode"), "0");
+    // Avstängd stops both timers and leaves the times.
+    const double start = mf->ovningsstart;
+    mf->AvstangdClick();
+    EXPECT_FALSE(mf->MainTimer->pa());
+    EXPECT_FALSE(mf->MikroCheckTimer->pa());
+    EXPECT_EQ(mf->ikonindex, 1);
+    EXPECT_EQ(mf->ovningsstart, start);
+    EXPECT_EQ(lagrat("Mode"), "2");
+    // Leaving it starts a fresh interval.
+    f.tid.framatMin(100);
+    EXPECT_EQ(antal("Ovningsfonster"), 0);
+    mf->ManuellClick();
+    EXPECT_EQ(tillOvning(), 45 * kMin);
+    EXPECT_NEAR(mf->ovningsstart, f.tid.nu(), 1e-12);
+    EXPECT_EQ(lagrat("Mode"), "1");
+}
+
+TEST_F(Schemalaggare, SeriesCountsWindowsAndAvbrytEndsIt) {
+    struct Fall {
+        int antalpergang;
+        int avbrytI; // window in which Avbryt is pressed, 0 for none
+        int vantat;
+    } const fall[] = {{1, 0, 1}, {3, 0, 3}, {3, 2, 2}, {3, 1, 1}, {5, 0, 5}, {0, 0, 1}};
+    for (const Fall& c : fall) {
+        mf.reset();
+        f.fonster.oppnade.clear();
+        startaMed({{"antalpergang", QString::number(c.antalpergang)}, {"timertyp", "0"}});
+        int fonster = 0;
+        QList<quint16> filmer;
+        f.fonster.skript["Ovningsfonster"] = [&] {
+            ++fonster;
+            filmer.append(Parametrar.Nuvarandeovning);
+            EXPECT_FALSE(mf->Ovanu->isEnabled());
+            EXPECT_FALSE(mf->Installningar->isEnabled());
+            EXPECT_FALSE(mf->MainTimer->pa());
+            EXPECT_FALSE(mf->MikroCheckTimer->pa());
+            if (fonster == c.avbrytI)
+                avbrytserie = true;
+        };
+        f.tid.framatMin(45);
+        EXPECT_EQ(fonster, c.vantat) << c.antalpergang << " " << c.avbrytI;
+        EXPECT_EQ(lagrat("Nuvarandeovning").toUShort(), filmer.last());
+        EXPECT_TRUE(mf->Ovanu->isEnabled());
+        EXPECT_EQ(tillOvning(), 45 * kMin);
+    }
+}
+
+TEST_F(Schemalaggare, PreWarnings) {
+    struct Fall {
+        const char* namn;
+        const char* mode;
+        const char* varningsfonster;
+        const char* signal;
+        bool blink;
+        int pip;
+    } const fall[] = {
+        {"Aktiverad, beeps", "0", "0", "1", false, 3},
+        {"Aktiverad, window", "0", "1", "1", true, 0},
+        {"Aktiverad, none", "0", "0", "0", false, 0},
+        {"Manuell always blinks", "1", "0", "1", true, 0},
+    };
+    for (const Fall& c : fall) {
+        mf.reset();
+        f.fonster.oppnade.clear();
+        f.ljud.tider.clear();
+        startaMed({{"Mode", c.mode},
+                   {"varningsfonster", c.varningsfonster},
+                   {"signal", c.signal},
+                   {"timertyp", "0"}});
+        bool ovanuUnderVarning = true;
+        bool ikonloop = false;
+        f.fonster.skript["Blinkfonster"] = [&] {
+            ovanuUnderVarning = mf->Ovanu->isEnabled();
+            ikonloop = mf->Ikonloop->pa();
+            EXPECT_TRUE(mf->Installningar->isEnabled());
+            EXPECT_FALSE(mf->MainTimer->pa());
+            EXPECT_FALSE(mf->MikroCheckTimer->pa());
+        };
+        f.tid.framatMin(45);
+        const QStringList vantat =
+            c.blink ? QStringList{"Blinkfonster", "Ovningsfonster"} : QStringList{"Ovningsfonster"};
+        EXPECT_EQ(f.fonster.oppnade, vantat) << c.namn;
+        if (c.blink) {
+            EXPECT_FALSE(ovanuUnderVarning) << c.namn;
+            EXPECT_EQ(f.fonster.senasteStannakvar, QString(c.mode) == "1") << c.namn;
+            EXPECT_EQ(ikonloop, QString(c.mode) == "1") << c.namn;
+        }
+        ASSERT_EQ(f.ljud.tider.size(), c.pip) << c.namn;
+        if (c.pip == 3) {
+            EXPECT_EQ(f.ljud.tider[1] - f.ljud.tider[0], 400);
+            EXPECT_EQ(f.ljud.tider[2] - f.ljud.tider[1], 100);
+        }
+    }
+}
+
+TEST_F(Schemalaggare, ManuellWithoutAClickSkipsTheExercise) {
+    startaMed({{"Mode", "1"}, {"timertyp", "0"}});
+    f.fonster.skript["Blinkfonster"] = [&] {
+        // The window gives up waiting: 60 seconds of blinking.
+        f.tid.framatSek(60);
+        mf->HoppaOver();
+    };
+    f.tid.framatMin(45);
+    EXPECT_EQ(f.fonster.oppnade, QStringList{"Blinkfonster"});
+    EXPECT_FALSE(mf->hoppaover);
+    EXPECT_FALSE(mf->Ikonloop->pa());
+    EXPECT_EQ(mf->ikonindex, 3);
+    EXPECT_TRUE(mf->Ovanu->isEnabled());
+    EXPECT_EQ(tillOvning(), 45 * kMin);
+    EXPECT_NEAR(mf->ovningsstart, f.tid.nu(), 1e-12);
+}
+
+TEST_F(Schemalaggare, ManuellKeepsBlinkingThroughTheFirstExerciseWindow) {
+    startaMed({{"Mode", "1"}, {"timertyp", "0"}, {"antalpergang", "2"}});
+    QList<bool> blinkar;
+    QList<int> ikon;
+    f.fonster.skript["Blinkfonster"] = [&] { f.tid.framatSek(3); };
+    f.fonster.skript["Ovningsfonster"] = [&] {
+        blinkar.append(mf->Ikonloop->pa());
+        f.tid.framatSek(2);
+        ikon.append(mf->ikonindex);
+    };
+    f.tid.framatMin(45);
+    EXPECT_EQ(blinkar, (QList<bool>{true, false}));
+    EXPECT_EQ(mf->ikonindex, 3);
+}
+
+TEST_F(Schemalaggare, OvaNuInAvstangdRunsTheSeriesAndLeavesTheTimersOff) {
+    startaMed();
+    mf->AvstangdClick();
+    mf->OvanuClick();
+    EXPECT_EQ(antal("Ovningsfonster"), 1);
+    EXPECT_FALSE(mf->MainTimer->pa());
+    EXPECT_FALSE(mf->MikroCheckTimer->pa());
+    EXPECT_TRUE(mf->Ovanu->isEnabled());
+}
+
+TEST_F(Schemalaggare, NoFilmToOfferShowsTheNoticeAndReArms) {
+    katalog(0);
+    startaMed({{"timertyp", "0"}});
+    f.tid.framatMin(45);
+    EXPECT_EQ(antal("Ovningsfonster"), 0);
+    ASSERT_EQ(f.meddelanden.visade.size(), 1);
+    EXPECT_EQ(f.meddelanden.visade[0].text,
+              QStringLiteral("Inga övningar kan visas just nu. Välj övningar under Inställningar."));
+    EXPECT_EQ(f.meddelanden.visade[0].rubrik, QStringLiteral("Rastino"));
+    EXPECT_EQ(tillOvning(), 45 * kMin);
+    EXPECT_TRUE(mf->Ovanu->isEnabled());
+}
+
+TEST_F(Schemalaggare, SettingsDialogRestartsBothIntervalsFromTheSettings) {
+    startaMed({{"timertyp", "0"}});
+    f.tid.framatMin(30);
+    f.fonster.skript["Installningar"] = [&] {
+        EXPECT_FALSE(mf->Ovanu->isEnabled());
+        EXPECT_FALSE(mf->MainTimer->pa());
+        Parametrar.intervall = 180;
+        Parametrar.mikrointervall = 5;
+        Parametrar.mikrokanslighet = 10;
+        f.tid.framatMin(20);
+    };
+    mf->InstallningarClick();
+    EXPECT_EQ(mf->MainTimer->intervall(), 10'800'000);
+    EXPECT_DOUBLE_EQ(mf->ovningstid, 0.125);
+    EXPECT_DOUBLE_EQ(mf->mikrotid, 5.0 / 1440);
+    EXPECT_DOUBLE_EQ(mf->pausgrans, 10.0 / 86400);
+    EXPECT_EQ(tillOvning(), 180 * kMin);
+    EXPECT_NEAR(mf->intensivstart, f.tid.nu(), 1e-12);
+    EXPECT_TRUE(mf->Ovanu->isEnabled());
+    EXPECT_EQ(antal("Ovningsfonster"), 0);
+
+    // Unchanged settings restart the intervals too; in Avstängd the timers stay off.
+    f.fonster.skript.erase("Installningar");
+    f.tid.framatMin(60);
+    mf->InstallningarClick();
+    EXPECT_EQ(tillOvning(), 180 * kMin);
+    mf->AvstangdClick();
+    mf->InstallningarClick();
+    EXPECT_FALSE(mf->MainTimer->pa());
+    EXPECT_FALSE(mf->MikroCheckTimer->pa());
+}
+
+TEST_F(Schemalaggare, AnErrorEscapingTheExerciseWindowLeavesTheTimersOff) {
+    startaMed({{"antalpergang", "3"}, {"timertyp", "0"}});
+    f.fonster.skript["Ovningsfonster"] = [] { throw Rastfel(QStringLiteral("trasig film")); };
+    EXPECT_THROW(mf->OvanuClick(), Rastfel);
+    EXPECT_EQ(antal("Ovningsfonster"), 1);
+    EXPECT_FALSE(mf->Ovanu->isEnabled());
+    EXPECT_FALSE(mf->MainTimer->pa());
+    // The window's own release steps did run: the settings were saved with the film.
+    EXPECT_EQ(lagrat("Nuvarandeovning").toUShort(), Parametrar.Nuvarandeovning);
+    // Through the timer the error reaches the top-level report and the program runs on.
+    mf->AktiveradClick();
+    f.tid.framatMin(45);
+    ASSERT_FALSE(f.meddelanden.visade.isEmpty());
+    EXPECT_EQ(f.meddelanden.visade.last().text, QStringLiteral("trasig film"));
+    EXPECT_EQ(f.meddelanden.visade.last().ikon, Ikon::Fel);
+}
+
+TEST_F(Schemalaggare, MenuItemsAroundEachWindow) {
+    startaMed();
+    struct Fall {
+        const char* fonster;
+        std::function<void()> oppna;
+        bool ovanu, ovriga, mikrocheck;
+    };
+    const std::vector<Fall> fall = {
+        {"Tipsa", [&] { mf->TipsClick(); }, false, false, true},
+        {"Online", [&] { mf->RastOnlineClick(); }, false, false, true},
+        {"Om", [&] { mf->OmClick(); }, false, false, true},
+        {"Mikropaus", [&] { mf->MikropausNu1Click(); }, true, true, true},
+        {"Installningar", [&] { mf->InstallningarClick(); }, false, false, false},
+    };
+    for (const Fall& c : fall) {
+        bool sett = false;
+        f.fonster.skript[c.fonster] = [&] {
+            sett = true;
+            EXPECT_EQ(mf->Ovanu->isEnabled(), c.ovanu) << c.fonster;
+            for (QAction* a : {mf->Installningar, mf->Tips, mf->RastOnline, mf->Om})
+                EXPECT_EQ(a->isEnabled(), c.ovriga) << c.fonster;
+            for (QAction* a : {mf->Aktiverad, mf->Manuell, mf->Avstangd, mf->Avsluta})
+                EXPECT_TRUE(a->isEnabled()) << c.fonster;
+            EXPECT_EQ(mf->MikroCheckTimer->pa(), c.mikrocheck) << c.fonster;
+        };
+        c.oppna();
+        EXPECT_TRUE(sett) << c.fonster;
+        for (QAction* a : {mf->Ovanu, mf->Installningar, mf->Tips, mf->RastOnline, mf->Om})
+            EXPECT_TRUE(a->isEnabled()) << c.fonster;
+    }
+}
+
+// ---- The micro-pause check ----
+
+TEST_F(Schemalaggare, MicroPauseOnlyWhenTheExerciseIsNotDueTooSoon) {
+    struct Fall {
+        int intervall;
+        bool mikropaus;
+    } const fall[] = {{20, false}, {29, false}, {30, true}, {45, true}};
+    for (const Fall& c : fall) {
+        mf.reset();
+        f.fonster.oppnade.clear();
+        startaMed({{"Intervall", QString::number(c.intervall)}, {"timertyp", "0"}});
+        double oppnad = -1;
+        f.fonster.skript["Mikropaus"] = [&] {
+            oppnad = f.tid.nu();
+            EXPECT_FALSE(mf->MikroCheckTimer->pa());
+            EXPECT_FALSE(mf->Ovanu->isEnabled());
+            EXPECT_TRUE(mf->Installningar->isEnabled());
+            EXPECT_TRUE(mf->MainTimer->pa());
+            f.tid.framatSek(60);
+        };
+        const double start = mf->intensivstart;
+        skrivI(std::min(c.intervall, 19) - 0.01);
+        EXPECT_EQ(antal("Mikropaus") > 0, c.mikropaus) << c.intervall;
+        if (c.mikropaus) {
+            // The first check more than 15 minutes after the start: checks run every 4 seconds.
+            const double efter = (oppnad - start) * 86'400'000;
+            EXPECT_GT(efter, 15 * kMin);
+            EXPECT_LE(efter, 15 * kMin + 4'000);
+            EXPECT_TRUE(mf->MikroCheckTimer->pa());
+            EXPECT_TRUE(mf->Ovanu->isEnabled());
+            EXPECT_NEAR(mf->intensivstart, oppnad + 60.0 / 86'400, 1e-9);
+        }
+    }
+}
+
+TEST_F(Schemalaggare, NaturalPausesByTheWatchedInputs) {
+    // Each case: which inputs are watched, what the user does for 16 minutes, whether a micro-pause
+    // comes. "klick" is a click every 10 s, "skriv" a key every 10 s, "drag" plain moves only.
+    struct Fall {
+        const char* mus;
+        const char* key;
+        const char* gor;
+        bool mikropaus;
+    } const fall[] = {
+        {"1", "1", "klick", true},  {"1", "1", "skriv", true}, {"1", "1", "drag", false},
+        {"0", "1", "klick", false}, {"0", "1", "skriv", true}, {"1", "0", "skriv", false},
+        {"1", "0", "klick", true},  {"1", "0", "drag", false}, {"0", "0", "skriv", false},
+    };
+    for (const Fall& c : fall) {
+        mf.reset();
+        f.fonster.oppnade.clear();
+        startaMed({{"muskontroll", c.mus}, {"keykontroll", c.key}, {"timertyp", "0"}});
+        const QString gor = QString::fromLatin1(c.gor);
+        for (int s = 0; s < 16 * 60; s += 10) {
+            if (gor == "klick")
+                mus(513);
+            else if (gor == "skriv")
+                tangent();
+            else
+                mus(512);
+            f.tid.framatMs(10'000);
+        }
+        EXPECT_EQ(antal("Mikropaus") > 0, c.mikropaus) << c.mus << c.key << c.gor;
+    }
+}
+
+TEST_F(Schemalaggare, APauseLongerThanTheSensitivityStartsTheCountAgain) {
+    startaMed({{"timertyp", "0"}, {"mikrokanslighet", "20"}});
+    skrivI(10);
+    // 24 seconds without input: the first check after 20 seconds resets.
+    f.tid.framatSek(24);
+    skrivI(10);
+    EXPECT_EQ(antal("Mikropaus"), 0);
+    skrivI(5.2);
+    EXPECT_EQ(antal("Mikropaus"), 1);
+}
+
+TEST_F(Schemalaggare, MidnightStartsTheCountAnew) {
+    lagra({{"timertyp", "0"}});
+    f.tid.sattTid(23, 55);
+    starta();
+    skrivI(4.5);
+    EXPECT_GT(mf->intensivstart, 0.99);
+    tangent();
+    f.tid.framatSek(40);
+    EXPECT_LT(mf->intensivstart, 0.01);
+    EXPECT_NEAR(mf->tangenttid, mf->intensivstart, 1e-12);
+}
+
+TEST_F(Schemalaggare, HiddenMicroPauseItemChangesNothing) {
+    startaMed();
+    f.tid.framatMin(3);
+    const auto fore = std::make_tuple(mf->intensivstart, mf->ovningsstart, mf->MainTimer->pa(),
+                                      mf->MikroCheckTimer->pa(), tillOvning());
+    bool sett = false;
+    f.fonster.skript["Mikropaus"] = [&] { sett = true; };
+    mf->MikropausNu1Click();
+    EXPECT_TRUE(sett);
+    EXPECT_EQ(std::get<0>(fore), mf->intensivstart);
+    EXPECT_EQ(std::get<1>(fore), mf->ovningsstart);
+    EXPECT_TRUE(mf->MainTimer->pa());
+    EXPECT_TRUE(mf->MikroCheckTimer->pa());
+    EXPECT_EQ(std::get<4>(fore), tillOvning());
+    EXPECT_TRUE(mf->Ovanu->isEnabled());
+}
+
+TEST_F(Schemalaggare, IntervalTable) {
+    struct Fall {
+        const char* intervall;
+        int ms;
+    } const fall[] = {{"5", 300'000}, {"45", 2'700'000}, {"180", 10'800'000}, {"0", 0}};
+    for (const Fall& c : fall) {
+        mf.reset();
+        startaMed({{"Intervall", c.intervall}});
+        EXPECT_EQ(mf->MainTimer->intervall(), c.ms);
+        EXPECT_DOUBLE_EQ(mf->ovningstid, c.ms / 86'400'000.0);
+    }
+    // Interval 0 never fires.
+    f.tid.framatMin(600);
+    EXPECT_EQ(antal("Ovningsfonster"), 0);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "tests/app/programmiljo.h"
+
+namespace {
+
+class Systemfalt : public Programmiljo {
+protected:
+    int ikonAv(const QIcon& i) const {
+        for (int n = 0; n < mf->Iconer.size(); ++n)
+            if (mf->Iconer[n].cacheKey() == i.cacheKey())
+                return n;
+        return -1;
+    }
+    int menyer() const { return static_cast<int>(f.fonster.oppnade.count(QStringLiteral("PopupMenu1"))); }
+};
+
+TEST_F(Systemfalt, MenuItemsInOrder) {
+    lagra();
+    starta();
+    QStringList texter, namn;
+    for (QAction* a : mf->PopupMenu1->actions()) {
+        namn.append(a->objectName());
+        texter.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+        EXPECT_FALSE(a->isCheckable()) << a->objectName().toStdString();
+    }
+    EXPECT_EQ(namn, (QStringList{"Aktiverad", "Manuell", "Avstangd", "Ovanu", "MikropausNu1", "N1",
+                                 "Installningar", "Tips", "RastOnline", "N2", "Om", "Avsluta"}));
+    EXPECT_EQ(texter, (QStringList{"&Aktiverad", "&Manuell", "A&vstängd", "&Öva nu", "Mikropaus Nu", "-",
+                                   "&Inställningar", "&Tipsa En Vän", "Rastino &Online", "-", "&Om Rastino",
+                                   "Avsl&uta"}));
+    EXPECT_FALSE(mf->MikropausNu1->isVisible());
+    for (QAction* a : {mf->Aktiverad, mf->Manuell, mf->Avstangd, mf->Ovanu}) {
+        ASSERT_FALSE(a->icon().isNull());
+        EXPECT_EQ(a->icon().availableSizes().first(), QSize(12, 12));
+    }
+}
+
+TEST_F(Systemfalt, IconPerMode) {
+    lagra({{"Mode", "7"}});
+    starta();
+    EXPECT_EQ(ikonAv(f.notisikon.ikon), -1) << "the program's own icon until a mode operation";
+    const std::vector<std::pair<std::function<void()>, int>> fall = {{[&] { mf->ManuellClick(); }, 3},
+                                                                     {[&] { mf->AvstangdClick(); }, 1},
+                                                                     {[&] { mf->AktiveradClick(); }, 0}};
+    for (const auto& [lage, ikon] : fall) {
+        lage();
+        EXPECT_EQ(ikonAv(f.notisikon.ikon), ikon);
+        EXPECT_EQ(mf->windowIcon().cacheKey(), mf->Iconer[ikon].cacheKey());
+    }
+}
+
+TEST_F(Systemfalt, HoverShowsAFreshCountdown) {
+    lagra();
+    starta();
+    f.tid.framatMs(1000);
+    f.notisikon.skicka(Ikonhandelse::Rorelse);
+    EXPECT_EQ(f.notisikon.tips, QStringLiteral("Nästa övning om: 00:44:59"));
+    f.tid.framatMs(61'500);
+    f.notisikon.skicka(Ikonhandelse::Rorelse);
+    EXPECT_EQ(f.notisikon.tips, QStringLiteral("Nästa övning om: 00:43:57"));
+    EXPECT_LE(qstrlen(mf->ikondata.tips), 63u);
+
+    // Avstängd and an open window leave the tooltip as it is.
+    mf->AvstangdClick();
+    f.notisikon.skicka(Ikonhandelse::Annan);
+    f.notisikon.skicka(Ikonhandelse::Rorelse);
+    EXPECT_EQ(f.notisikon.tips, QStringLiteral("Rastino"));
+    mf->AktiveradClick();
+    mf->MenyAv();
+    f.notisikon.skicka(Ikonhandelse::Rorelse);
+    EXPECT_EQ(f.notisikon.tips, QStringLiteral("Rastino"));
+    mf->MenyPa();
+    f.notisikon.skicka(Ikonhandelse::Rorelse);
+    EXPECT_EQ(f.notisikon.tips, QStringLiteral("Nästa övning om: 00:45:00"));
+}
+
+TEST_F(Systemfalt, CountdownAcrossMidnightAndWithLongIntervals) {
+    lagra({{"Intervall", "180"}, {"timertyp", "0"}});
+    f.tid.sattTid(23, 30);
+    starta();
+    f.tid.framatMin(40);
+    f.notisikon.skicka(Ikonhandelse::Rorelse);
+    EXPECT_EQ(f.notisikon.tips, QStringLiteral("Nästa övning om: 02:20:00"));
+}
+
+TEST_F(Systemfalt, ClicksOpenTheMenuAndResetTheTooltip) {
+    lagra();
+    starta();
+    f.notisikon.skicka(Ikonhandelse::Rorelse);
+    f.notisikon.skicka(Ikonhandelse::HogerNer);
+    EXPECT_EQ(menyer(), 1);
+    EXPECT_EQ(f.notisikon.tips, QStringLiteral("Rastino"));
+    f.notisikon.skicka(Ikonhandelse::VansterNer);
+    EXPECT_EQ(menyer(), 2);
+    f.notisikon.skicka(Ikonhandelse::Rorelse);
+    f.notisikon.skicka(Ikonhandelse::Annan);
+    EXPECT_EQ(menyer(), 2);
+    EXPECT_EQ(f.notisikon.tips, QStringLiteral("Rastino"));
+}
+
+TEST_F(Systemfalt, DuringStartUpClicksOpenTheMenuOnlyWithoutSplash) {
+    for (const char* splash : {"1", "0"}) {
+        mf.reset();
+        f.fonster.oppnade.clear();
+        lagra({{"wizard", "0"}, {"showsplash", splash}});
+        f.fonster.skript["Uppstartwizard"] = [&] { f.notisikon.skicka(Ikonhandelse::HogerNer); };
+        starta();
+        EXPECT_EQ(menyer(), QString(splash) == "1" ? 0 : 1) << splash;
+    }
+}
+
+TEST_F(Systemfalt, BlinkingInManuellAlternatesAndKeepsItsPhase) {
+    lagra({{"Mode", "1"}, {"timertyp", "0"}});
+    starta();
+    QList<int> sett;
+    f.fonster.skript["Blinkfonster"] = [&] {
+        for (int i = 0; i < 4; ++i) {
+            f.tid.framatMs(1000);
+            sett.append(ikonAv(f.notisikon.ikon));
+        }
+        mf->HoppaOver();
+    };
+    f.tid.framatMin(45);
+    EXPECT_EQ(sett, (QList<int>{3, 2, 3, 2}));
+    EXPECT_EQ(ikonAv(f.notisikon.ikon), 3);
+    sett.clear();
+    f.fonster.skript["Blinkfonster"] = [&] {
+        for (int i = 0; i < 3; ++i) {
+            f.tid.framatMs(1000);
+            sett.append(ikonAv(f.notisikon.ikon));
+        }
+        mf->HoppaOver();
+    };
+    f.tid.framatMin(45);
+    EXPECT_EQ(sett, (QList<int>{3, 2, 3}));
+}
+
+TEST_F(Systemfalt, InformationWindowsFromTheMenu) {
+    lagra();
+    starta();
+    mf->Tips->trigger();
+    mf->RastOnline->trigger();
+    mf->Om->trigger();
+    EXPECT_EQ(f.fonster.oppnade, (QStringList{"Tipsa", "Online", "Om"}));
+    EXPECT_TRUE(mf->MainTimer->pa());
+}
+
+} // namespace
