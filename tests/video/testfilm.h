@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Small MPEG-1 elementary streams for the player's tests, made with libavcodec's MPEG-1 encoder.
+// Frame i is one even grey whose level niva(i) (0..255 on screen) tells which frame is shown.
+namespace testfilm {
+
+struct Val {
+    int bredd = 160;
+    int hojd = 120;
+    int bilder = 25;
+    int frekvens = 25; // frames a second
+};
+
+constexpr int niva(int bild) {
+    return 10 + 9 * (bild % 27);
+}
+// The frame whose level is nearest to a grey read off the screen.
+int bildAvNiva(int gra);
+
+// Writes the film; false when the encoder is missing or fails.
+bool skriv(const QString& fil, const Val& val = {});
+
+} // namespace testfilm
