@@ -350,7 +350,7 @@ Dokument Tolkare::kor() {
         anmark(QStringLiteral("grupp som aldrig stängs"));
     if (st().mal == Mal::Typsnitt)
         avslutaTypsnittspost();
-    stycke_.justering = st().justering;
+    // The last paragraph has no \par: it keeps the alignment in force at its text.
     ut_.stycken.append(std::move(stycke_));
     for (Stycke& s : ut_.stycken)
         for (Textbit& b : s.bitar)
@@ -612,6 +612,16 @@ void Tolkare::tecken(char16_t c) {
 void Tolkare::textTecken(char16_t c) {
     if (st().mal != Mal::Text)
         return;
+    // Control characters (from \'hh or \uN) are not text; U+2029 ends a paragraph as \par does; the
+    // characters that a text document keeps for its own structure become U+FFFD.
+    if (c < 0x20 && c != u'\t')
+        return;
+    if (c == 0x2029) {
+        avslutaStycke();
+        return;
+    }
+    if (c == 0xFDD0 || c == 0xFDD1 || c == 0xFFFC)
+        c = QChar::ReplacementCharacter;
     const Teckenformat f = aktuelltFormat();
     if (stycke_.bitar.isEmpty() || !(stycke_.bitar.back().format == f))
         stycke_.bitar.append(Textbit{QString(), f});
