@@ -54,7 +54,7 @@ const Textfall kTextfall[] = {
     {"typsnitt och fargtabell ger ingen text",
      "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red1\\green2\\blue3;}x}", u"x"},
     {"text efter slutet", "{\\rtf1 a}b", u"a"},
-    {"styrtecken och dokumentets egna tecken", "{\\rtf1 a\\'0ab\\'01c\\u8233 d\\u-560?e}", u"abc\nd\ufffde"},
+    {"styrtecken och dokumentets egna tecken", "{\\rtf1 a\\'0ab\\'01c\\u8233?d\\u-560?e}", u"abc\nd\ufffde"},
     {"ingen rtf-inledning", "bara text", u"bara text"},
 };
 
