@@ -69,7 +69,8 @@ bool skrivHelt(const QString& sokvag, const QByteArray& innehall) {
     QSaveFile f(sokvag);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    if (f.write(innehall) != innehall.size()) {
+    // Qt 6.4's commit() misses an error of the final flush of its buffer, so flush and check first.
+    if (f.write(innehall) != innehall.size() || !f.flush()) {
         f.cancelWriting();
         return false;
     }
