@@ -1,0 +1,183 @@
+# Shared helpers of the end-to-end tests: the real program on Xvfb with the icewm tray, driven with
+# xdotool, looked at with xwininfo and screenshots. Source it from a test script:
+#   source "$(dirname "$0")/e2e.sh"; e2e_borja <name>
+# Environment from ctest: RASTINO (the program), RASTINO_DATA (the generated data directory, may be
+# missing), E2E_UT (where screenshots are kept).
+# shellcheck shell=bash
+set -euo pipefail
+
+E2E_PIDER=()
+
+e2e_logg() { printf '[%s] %s\n' "$(date +%T)" "$*" >&2; }
+e2e_fel() {
+    e2e_logg "FEL: $*"
+    e2e_skarmbild fel || true
+    exit 1
+}
+
+# A fresh HOME, settings and runtime folder, a data directory (a copy of the generated one, the media
+# linked), a virtual screen with the tray.
+e2e_borja() {
+    E2E_NAMN="$1"
+    E2E_TMP="$(mktemp -d "/tmp/rastino-e2e-$E2E_NAMN.XXXXXX")"
+    export HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/config" XDG_RUNTIME_DIR="$E2E_TMP/run"
+    export XDG_DATA_HOME="$E2E_TMP/share"
+    mkdir -p "$HOME" "$XDG_CONFIG_HOME/Rastino" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"
+    chmod 700 "$XDG_RUNTIME_DIR"
+    E2E_DATA="$E2E_TMP/data"
+    mkdir -p "$E2E_DATA"
+    if [ -n "${RASTINO_DATA:-}" ] && [ -d "$RASTINO_DATA" ]; then
+        local post
+        for post in "$RASTINO_DATA"/*; do
+            [ -e "$post" ] || continue
+            case "$(basename "$post")" in
+            ovn.rsd) cp "$post" "$E2E_DATA/" ;;
+            *) ln -s "$post" "$E2E_DATA/" ;;
+            esac
+        done
+    fi
+    E2E_BILDER="${E2E_UT:-$E2E_TMP}/$E2E_NAMN"
+    rm -rf "$E2E_BILDER"
+    mkdir -p "$E2E_BILDER"
+    trap e2e_stada EXIT
+    e2e_skarm
+}
+
+e2e_stada() {
+    local kod=$? pid
+    for pid in "${E2E_PIDER[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
+    if [ "$kod" -ne 0 ] && [ -s "$E2E_TMP/rastino.log" ]; then
+        e2e_logg "programmets utskrift:"
+        cat "$E2E_TMP/rastino.log" >&2
+    fi
+    [ -n "${E2E_TMP:-}" ] && rm -rf "$E2E_TMP"
+    return "$kod"
+}
+
+e2e_skarm() {
+    local n=$((100 + RANDOM % 800))
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    E2E_PIDER+=($!)
+    disown
+    export DISPLAY=":$n"
+    e2e_vanta 10 xdpyinfo || e2e_fel "Xvfb startade inte"
+    icewm >/dev/null 2>&1 &
+    E2E_PIDER+=($!)
+    disown
+    e2e_vanta 10 e2e_har_systemfalt || e2e_fel "icewm:s systemfält kom inte"
+}
+
+e2e_har_systemfalt() { xwininfo -root -tree 2>/dev/null | grep -q '"SystemTray"'; }
+
+# e2e_vanta <seconds> <command...>: true as soon as the command succeeds.
+e2e_vanta() {
+    local grans=$(($(date +%s%N) + $1 * 1000000000))
+    shift
+    while [ "$(date +%s%N)" -lt $grans ]; do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# e2e_installningar key=value...: the [Config] group of the settings file, as a returning user has
+# it unless overridden.
+e2e_installningar() {
+    local -A v=([Intervall]=45 [mikrointervall]=15 [mikrokanslighet]=20 [signal]=0 [varningsfonster]=0
+        [pagecontrol]=Tab1 [antalpergang]=1 [muskontroll]=1 [keykontroll]=1 [timertyp]=1
+        [modellnamn]=Slumpmässig [Nuvarandeovning]=1 [wizard]=1 [showsplash]=0 [Mode]=0)
+    local par
+    for par in "$@"; do v["${par%%=*}"]="${par#*=}"; done
+    {
+        echo "[Config]"
+        for par in "${!v[@]}"; do echo "$par=${v[$par]}"; done
+    } >"$XDG_CONFIG_HOME/Rastino/Rastino.ini"
+}
+
+# The stored value of a setting (names without regard to case).
+e2e_lagrat() {
+    awk -F= -v n="$1" 'tolower($1) == tolower(n) { sub(/^[^=]*=/, ""); print; exit }' \
+        "$XDG_CONFIG_HOME/Rastino/Rastino.ini"
+}
+
+e2e_lagrat_ar() { [ "$(e2e_lagrat "$1")" = "$2" ]; }
+
+# Starts the program in the data directory; RASTINO_PID is its process.
+e2e_starta() {
+    (cd "$E2E_DATA" && exec "$RASTINO" >>"$E2E_TMP/rastino.log" 2>&1) &
+    RASTINO_PID=$!
+    E2E_PIDER+=("$RASTINO_PID")
+}
+
+# The X window of the program's icon in the tray (empty when it has none).
+e2e_ikon() {
+    e2e_ikoner | head -n 1
+}
+e2e_ikoner() {
+    xwininfo -root -tree 2>/dev/null | awk '/YXTrayEmbedder/ { inne = 1; next } inne && /child/ { next }
+        inne && /"Rastino"/ { print $1 } { inne = 0 }'
+}
+e2e_antal_ikoner() { e2e_ikoner | wc -l; }
+e2e_har_ikon() { [ -n "$(e2e_ikon)" ]; }
+e2e_ingen_ikon() { [ -z "$(e2e_ikon)" ]; }
+
+# The centre of a window on the screen: "x y".
+e2e_mitt() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x + int(w / 2), y + int(h / 2) }'
+}
+
+e2e_peka_pa_ikon() {
+    local ikon xy
+    ikon="$(e2e_ikon)"
+    [ -n "$ikon" ] || e2e_fel "ingen ikon i systemfältet"
+    xy="$(e2e_mitt "$ikon")"
+    xdotool mousemove 10 10
+    sleep 0.2
+    # shellcheck disable=SC2086
+    xdotool mousemove $xy
+    sleep 0.1
+    # shellcheck disable=SC2086
+    xdotool mousemove $xy mousemove_relative 1 1
+}
+
+# Opens the tray menu with a right click; true when it is on the screen.
+e2e_oppna_meny() {
+    e2e_peka_pa_ikon
+    xdotool click 3
+    e2e_vanta 5 e2e_meny_oppen
+}
+# Visible windows of the program: the tray icon is one, an open menu or tooltip one more.
+e2e_synliga() { xdotool search --onlyvisible --class rastino 2>/dev/null | wc -l; }
+e2e_meny_oppen() { [ "$(e2e_synliga)" -ge 2 ]; }
+
+# Chooses the menu item at a 0-based position among the visible items (separators do not count):
+# 0 Aktiverad, 1 Manuell, 2 Avstängd, 3 Öva nu, 4 Inställningar, 5 Tipsa En Vän, 6 Online, 7 Om,
+# 8 Avsluta.
+e2e_menyval() {
+    local n="$1" i
+    e2e_oppna_meny || e2e_fel "menyn öppnades inte"
+    sleep 0.3
+    for ((i = 0; i <= n; i++)); do xdotool key Down; done
+    xdotool key Return
+}
+
+# e2e_skarmbild <name>: the whole screen, kept in the build tree.
+e2e_skarmbild() {
+    import -window root "$E2E_BILDER/$1.png" 2>/dev/null && e2e_logg "skärmbild $E2E_BILDER/$1.png"
+}
+
+# e2e_vanta_slut <seconds>: the program's exit code once it has ended, 124 when it runs on.
+# Call it as `kod=0; e2e_vanta_slut 5 || kod=$?`.
+e2e_vanta_slut() {
+    local i
+    for ((i = 0; i < $1 * 10; i++)); do
+        if ! kill -0 "$RASTINO_PID" 2>/dev/null; then
+            wait "$RASTINO_PID"
+            return $?
+        fi
+        sleep 0.1
+    done
+    return 124
+}
