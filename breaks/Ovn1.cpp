@@ -1,0 +1,498 @@
+#include "breaks/Ovn1.h"
+
+#include "platform/ljud.h"
+#include "platform/meddelanden.h"
+#include "platform/rastfel.h"
+#include "platform/rtf/rikttextvy.h"
+#include "platform/sokvag.h"
+#include "platform/tjanster.h"
+#include "platform/webboppnare.h"
+#include "settings/globalaparametrar.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+// ---- Rules ----
+
+namespace ovning {
+
+Tickutfall tick(const TFilmpost& film, int progress) {
+    Tickutfall u;
+    for (const TStopp& par : film.Stopp) {
+        if (progress == par.PausVid)
+            u.handlingar.append(Handling::Pausa);
+        if (progress == par.FortsattVid) {
+            u.handlingar.append(Handling::Spela);
+            if (film.Pip != 0)
+                u.handlingar.append(Handling::Pip);
+        }
+    }
+    u.progress = std::clamp(progress + 100, 0, static_cast<int>(film.Langd));
+    u.klar = u.progress >= film.Langd;
+    return u;
+}
+
+QRect videoyta(quint16 bredd, quint16 hojd) {
+    constexpr int kBotten = 13 + 334;
+    return QRect(175 - bredd / 2, kBotten - hojd, bredd, hojd);
+}
+
+} // namespace ovning
+
+// ---- Small components ----
+
+namespace {
+
+const QColor kTeal(0, 100, 100);
+
+const QString kVideofel = QStringLiteral(
+    "Ett fel har uppstått. Ditt system kan inte spela upp videofilmer i detta läge.\n\n"
+    "En möjlig orsak kan vara att en konflikt med något annat mediaprogram uppstått. Eventuellt är "
+    "installationen av Rastino skadad eller så är videofilerna skadade.");
+const QString kTextfel = QStringLiteral("Ett fel har uppstått. Övningstexten kunde inte laddas in!\n\n"
+                                        "Eventuellt är installationen av Rastino skadad");
+
+const QString kStarta = QStringLiteral("Starta");
+const QString kPaus = QStringLiteral("Paus");
+
+template <class T> T* placera(T* w, const char* namn, const QRect& plats) {
+    w->setObjectName(QLatin1String(namn));
+    w->setGeometry(plats);
+    return w;
+}
+
+void farga(QWidget* w, const QColor& bakgrund, const QColor& text = Qt::black) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, bakgrund);
+    p.setColor(QPalette::WindowText, text);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+// A white panel with a single black border.
+QFrame* panel(QWidget* agare, const char* namn, const QRect& plats) {
+    auto* f = placera(new QFrame(agare), namn, plats);
+    f->setFrameStyle(QFrame::Box | QFrame::Plain);
+    f->setLineWidth(1);
+    farga(f, Qt::white);
+    return f;
+}
+
+// The small white title tab that overlaps a panel's top edge.
+QLabel* flik(QWidget* agare, const char* namn, const QRect& plats, const QString& text) {
+    auto* l = placera(new QLabel(text, agare), namn, plats);
+    l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    l->setLineWidth(1);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    l->setIndent(2);
+    farga(l, Qt::white);
+    return l;
+}
+
+QPushButton* knapp(QWidget* agare, const char* namn, const QRect& plats, const QString& text,
+                   const QString& tips) {
+    auto* k = placera(new QPushButton(text, agare), namn, plats);
+    k->setToolTip(tips);
+    return k;
+}
+
+} // namespace
+
+Rektangel::Rektangel(const QColor& fyllning, QWidget* parent)
+    : QWidget(parent)
+    , fyllning_(fyllning) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Rektangel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), fyllning_);
+    p.setPen(Qt::black);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+Matare::Matare(QWidget* parent)
+    : QWidget(parent) {
+    // Opaque: the gauge's own repaints every 100 ms never reach the window beneath.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Matare::sattMax(int max) {
+    max_ = std::max(0, max);
+    sattProgress(progress_);
+    update();
+}
+
+void Matare::sattProgress(int progress) {
+    const int ny = std::clamp(progress, 0, max_);
+    if (ny == progress_)
+        return;
+    progress_ = ny;
+    update();
+}
+
+void Matare::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect inre = rect().adjusted(1, 1, -1, -1);
+    p.fillRect(rect(), Qt::white);
+    if (max_ > 0 && progress_ > 0) {
+        const int b = static_cast<int>(static_cast<qint64>(inre.width()) * progress_ / max_);
+        p.fillRect(QRect(inre.left(), inre.top(), b, inre.height()), kTeal);
+    }
+    p.setPen(Qt::black);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void Bildknapp::mousePressEvent(QMouseEvent* e) {
+    QLabel::mousePressEvent(e);
+    if (klick)
+        klick();
+}
+
+// ---- The window ----
+
+TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* parent)
+    : QDialog(parent)
+    , MediaPlayer1(spelare ? std::move(spelare) : skapaVideospelare()) {
+    setObjectName(QStringLiteral("Ovningsform"));
+    setWindowTitle(QStringLiteral("Rastino"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    setFixedSize(559, 421);
+    QFont typsnitt;
+    typsnitt.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                          QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    typsnitt.setPixelSize(11);
+    setFont(typsnitt);
+    farga(this, kTeal);
+
+    Backshape = placera(new Rektangel(kTeal, this), "Backshape", rect());
+
+    Panel2 = panel(this, "Panel2", {4, 11, 355, 358});
+    Shape2 = placera(new Rektangel(kTeal, Panel2), "Shape2", {6, 13, 339, 334});
+    Panel1 = panel(Panel2, "Panel1", ovning::videoyta(0, 0));
+
+    Panel4 = panel(this, "Panel4", {362, 11, 192, 157});
+    Hjalptext = placera(new Rikttextvy(Panel4), "Hjalptext", {8, 16, 169, 134});
+    {
+        QPalette p = Hjalptext->palette();
+        p.setColor(QPalette::Base, p.color(QPalette::Button));
+        Hjalptext->setPalette(p);
+    }
+    Hjalptext->setFocusPolicy(Qt::ClickFocus);
+    Hjalptext->setToolTip(QStringLiteral("Instruktionstext för övning"));
+
+    Shape3 = placera(new Rektangel(Qt::white, this), "Shape3", {362, 167, 192, 115});
+    lagesbild = placera(new QLabel(this), "lagesbild", {439, 168, 113, 113});
+
+    Panel5 = panel(this, "Panel5", {362, 280, 192, 89});
+    StartButton = knapp(Panel5, "StartButton", {6, 16, 51, 25}, kStarta,
+                        QStringLiteral("Klicka för att påbörja övning"));
+    StartButton->setEnabled(false);
+    NastaButton = knapp(Panel5, "NastaButton", {62, 16, 67, 25}, QStringLiteral("Skjut upp"),
+                        QStringLiteral("Klicka för att skjuta upp detta övningstillfälle"));
+    AvbrytButton = knapp(Panel5, "AvbrytButton", {136, 16, 49, 25}, QStringLiteral("Avbryt"),
+                         QStringLiteral("Klicka för att avbryta övning"));
+    Gauge1 = placera(new Matare(Panel5), "Gauge1", {8, 49, 177, 9});
+    Gauge1->sattMax(2000);
+    Escinfo = placera(new QLabel(QStringLiteral("Tryck 'Esc' för att avbryta övningen"), Panel5), "Escinfo",
+                      {13, 59, 0, 0});
+    Escinfo->adjustSize();
+
+    // The tabs overlap the frames' top edges, so they come after them.
+    Panel3 = panel(this, "Panel3", {14, 3, 73, 18});
+    Label3 = placera(new QLabel(QStringLiteral(" Övningsnamn"), Panel3), "Label3", {1, 2, 0, 0});
+    Label3->adjustSize();
+    Panel7 = flik(this, "Panel7", {370, 3, 64, 18}, QStringLiteral("Instruktioner"));
+    Panel6 = flik(this, "Panel6", {370, 272, 68, 18}, QStringLiteral("Kontrollpanel"));
+
+    Image1 = placera(new Bildknapp(this), "Image1", {4, 374, 550, 40});
+    Image1->setPixmap(ritaBanner());
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->klick = [this] { Image1Click(); };
+
+    connect(StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(); });
+    connect(NastaButton, &QPushButton::clicked, this, [this] { NastaButtonClick(); });
+    connect(AvbrytButton, &QPushButton::clicked, this, [this] { AvbrytButtonClick(); });
+
+    if (QScreen* skarm = QGuiApplication::primaryScreen())
+        move(skarm->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+
+    // Creation.
+    stangraknare = 0;
+    startad = false;
+    Autostangning = tjanster().timers->skapa();
+    Autostangning->sattIntervall(1000);
+    Autostangning->sattHandlare([this] { AutostangningTimer(); });
+    Autostangning->sattPa(true);
+    Minimeradloop = tjanster().timers->skapa();
+    Minimeradloop->sattIntervall(1000);
+    Minimeradloop->sattHandlare([this] { MinimeradloopTimer(); });
+}
+
+TOvningsform::~TOvningsform() {
+    if (ovningstimer)
+        ovningstimer->sattPa(false);
+    ovningstimer.reset();
+    // The player goes before the video area it draws into.
+    MediaPlayer1.reset();
+}
+
+QPixmap TOvningsform::ritaBanner() {
+    QPixmap bild(550, 40);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient bakgrund(0, 0, 550, 0);
+    bakgrund.setColorAt(0, kTeal);
+    bakgrund.setColorAt(1, QColor(0, 150, 140));
+    p.fillRect(bild.rect(), bakgrund);
+
+    // A figure stretching, arms up.
+    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(24, 9), 3.8, 3.8);
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(QPointF(24, 14), QPointF(24, 26));
+    QPainterPath armar;
+    armar.moveTo(15, 3);
+    armar.quadTo(18, 14, 24, 16);
+    armar.quadTo(30, 14, 33, 3);
+    p.drawPath(armar);
+    p.drawLine(QPointF(24, 26), QPointF(19, 36));
+    p.drawLine(QPointF(24, 26), QPointF(29, 36));
+
+    QFont namn(QStringLiteral("DejaVu Sans"));
+    namn.setPixelSize(22);
+    namn.setBold(true);
+    p.setFont(namn);
+    p.drawText(QRect(46, 0, 140, 40), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Rastino"));
+    QFont liten(QStringLiteral("DejaVu Sans"));
+    liten.setPixelSize(12);
+    p.setFont(liten);
+    p.setPen(QColor(225, 245, 240));
+    p.drawText(QRect(150, 0, 230, 40), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("Små pauser – stor skillnad"));
+    p.setPen(Qt::white);
+    p.drawText(QRect(360, 0, 180, 40), Qt::AlignVCenter | Qt::AlignRight,
+               QUrl(QStringLiteral(RASTINO_WEBBPLATS)).host());
+    return bild;
+}
+
+void TOvningsform::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (e->spontaneous() || visad_)
+        return;
+    visad_ = true;
+    LaddaOvning();
+    // The position picture; a missing one leaves the frame empty.
+    lagesbild->clear();
+    const QPixmap bild(sokvag::hitta(QStringLiteral("preview/%1.bmp").arg(Parametrar.Nuvarandeovning)));
+    if (!bild.isNull()) {
+        lagesbild->setPixmap(bild);
+        lagesbild->resize(bild.size());
+    }
+}
+
+void TOvningsform::LaddaOvning() {
+    const quint16 nummer = Parametrar.Nuvarandeovning;
+    filmFinns_ = Katalog && Katalog->SokFilm(nummer);
+    aktuellfilm = Katalog ? Katalog->HamtaFilm(nummer) : TFilmpost{};
+    aktuellovning = Katalog ? Katalog->HamtaOvning(aktuellfilm.Ovning) : TOvningspost{};
+
+    MediaPlayer1->stang();
+    videofil_ = QStringLiteral("mpeg\\%1.m1v").arg(nummer);
+    Panel1->setGeometry(ovning::videoyta(aktuellfilm.Bredd, aktuellfilm.Hojd));
+    Gauge1->sattMax(aktuellfilm.Langd);
+    Label3->setText(QLatin1Char(' ') + aktuellovning.Namn);
+    Label3->adjustSize();
+    Panel3->resize(Label3->width() + 5, Panel3->height());
+
+    try {
+        Hjalptext->laddaFil(QStringLiteral("rtf\\%1.rtf").arg(aktuellfilm.Ovning));
+    } catch (const Rastfel&) {
+        systemfel(kTextfel);
+        Hjalptext->clear();
+        Hjalptext->setPlainText(QStringLiteral("Text kunde ej laddas"));
+    }
+}
+
+void TOvningsform::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    // The work of a paint may open a message box: it runs after the paint, once however many paints
+    // came before it.
+    if (malningVantar_ || stangd_)
+        return;
+    malningVantar_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            malningVantar_ = false;
+            FormPaint();
+        },
+        Qt::QueuedConnection);
+}
+
+void TOvningsform::FormPaint() {
+    if (stangd_ || isMinimized() || !isVisible())
+        return;
+    raise();
+    if (!startad) {
+        // Set first, so that a paint during the error box of StartaVideo does not start it again.
+        startad = true;
+        StartaVideo();
+        Minimeradloop->sattPa(false);
+    }
+}
+
+void TOvningsform::StartaVideo() {
+    MediaPlayer1->stang();
+    StartButton->show();
+    StartButton->setEnabled(true);
+    StartButton->setFocus();
+    try {
+        // A film that the catalogue does not hold has no length or size to run with.
+        if (!filmFinns_)
+            throw Rastfel(
+                QStringLiteral("Filmen %1 finns inte i katalogen.").arg(Parametrar.Nuvarandeovning));
+        MediaPlayer1->oppna(sokvag::hitta(videofil_), Panel1);
+        MediaPlayer1->spela();
+        MediaPlayer1->pausa();
+    } catch (const Rastfel&) {
+        MediaPlayer1->stang();
+        systemfel(kVideofel);
+        StartButton->setEnabled(false);
+        AvbrytButton->setFocus();
+    }
+}
+
+void TOvningsform::StartButtonClick() {
+    if (stangd_)
+        return;
+    const QString text = StartButton->text();
+    if (text == kStarta) {
+        StartButton->setText(kPaus);
+        StartButton->setToolTip(QStringLiteral("Klicka för att göra paus i övning"));
+        Autostangning->sattPa(false);
+        MediaPlayer1->ateruppta();
+        MediaPlayer1->spela();
+        ovningstimer = tjanster().timers->skapa();
+        ovningstimer->sattIntervall(100);
+        ovningstimer->sattHandlare([this] { OvningsTick(); });
+        ovningstimer->sattPa(true);
+        AvbrytButton->setFocus();
+        NastaButton->setEnabled(false);
+    } else if (text == kPaus) {
+        StartButton->setToolTip(QStringLiteral("Klicka för att fortsätta övning"));
+        MediaPlayer1->pausa();
+        StartButton->setText(kStarta);
+        ovningstimer.reset();
+    }
+}
+
+void TOvningsform::OvningsTick() {
+    if (stangd_ || !ovningstimer || !ovningstimer->pa())
+        return;
+    const ovning::Tickutfall u = ovning::tick(aktuellfilm, Gauge1->progress());
+    for (ovning::Handling h : u.handlingar) {
+        switch (h) {
+        case ovning::Handling::Pausa:
+            MediaPlayer1->pausa();
+            break;
+        case ovning::Handling::Spela:
+            MediaPlayer1->spela();
+            break;
+        case ovning::Handling::Pip:
+            if (tjanster().ljud)
+                tjanster().ljud->pip();
+            break;
+        }
+    }
+    Gauge1->sattProgress(u.progress);
+    if (u.klar) {
+        MediaPlayer1->stoppa();
+        MediaPlayer1->stang();
+        repaint();
+        Hjalptext->hide();
+        startad = false;
+        // Stopped, not released: this is the timer's own tick.
+        ovningstimer->sattPa(false);
+        done(QDialog::Accepted);
+    }
+}
+
+void TOvningsform::NastaButtonClick() {
+    if (stangd_)
+        return;
+    showMinimized();
+    MediaPlayer1->stang();
+    startad = false;
+    Minimeradloop->sattPa(true);
+    Autostangning->sattPa(false);
+}
+
+void TOvningsform::MinimeradloopTimer() {
+    if (stangd_)
+        return;
+    // The program's window asks for attention for half of each second: it blinks.
+    ++blinkningar_;
+    QApplication::alert(this, 500);
+}
+
+void TOvningsform::AutostangningTimer() {
+    if (stangd_)
+        return;
+    ++stangraknare;
+    if (stangraknare >= 60)
+        done(QDialog::Rejected);
+}
+
+void TOvningsform::AvbrytButtonClick() {
+    if (stangd_)
+        return;
+    avbrytserie = true;
+    done(QDialog::Rejected);
+}
+
+void TOvningsform::Image1Click() {
+    if (tjanster().webb)
+        tjanster().webb->oppna(QUrl(QStringLiteral(RASTINO_WEBBPLATS)));
+}
+
+void TOvningsform::keyPressEvent(QKeyEvent* e) {
+    // Escape in the window, the text view or a button ends only this exercise.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        done(QDialog::Rejected);
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TOvningsform::done(int resultat) {
+    stangd_ = true;
+    if (ovningstimer)
+        ovningstimer->sattPa(false);
+    Autostangning->sattPa(false);
+    Minimeradloop->sattPa(false);
+    QDialog::done(resultat);
+}
+
+void TOvningsform::systemfel(const QString& text) {
+    Meddelanden* m = tjanster().meddelanden;
+    if (!m)
+        return;
+    Ruta r;
+    r.rubrik = QStringLiteral("Allvarligt Systemfel!");
+    r.text = text;
+    r.ikon = Ikon::Fel;
+    r.knappar = Knappar::OK;
+    r.systemmodal = true;
+    r.agare = this;
+    m->visa(r);
+}
