@@ -1,0 +1,20 @@
+// Writes the program icon as PNG files of the hicolor theme: <out>/<n>x<n>/apps/rastino.png.
+#include "app/ikoner.h"
+
+#include <QDir>
+#include <QGuiApplication>
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2)
+        return 2;
+    for (int storlek : {16, 32, 48, 256}) {
+        const QString mapp =
+            QStringLiteral("%1/%2x%2/apps").arg(QString::fromLocal8Bit(argv[1])).arg(storlek);
+        if (!QDir().mkpath(mapp) ||
+            !ikoner::rita(ikoner::Variant::Program, storlek).save(mapp + QStringLiteral("/rastino.png")))
+            return 1;
+    }
+    return 0;
+}
