@@ -3,6 +3,25 @@
 #include "platform/avslut.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+
+namespace {
+
+class Avslutsfilter : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == QCoreApplication::instance() && e->type() == QEvent::Quit)
+            avslut::begar();
+        return false;
+    }
+};
+
+void fangaAvslutshandelse() {
+    QCoreApplication* app = QCoreApplication::instance();
+    app->installEventFilter(new Avslutsfilter);
+}
+
+} // namespace
 
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
@@ -22,6 +41,7 @@ void vidSignal(int) {
 } // namespace
 
 void fangaAvslutssignaler() {
+    fangaAvslutshandelse();
     if (g_par[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_par) != 0)
         return;
     auto* notis = new QSocketNotifier(g_par[0], QSocketNotifier::Read, QCoreApplication::instance());
@@ -40,6 +60,8 @@ void fangaAvslutssignaler() {
 
 #else
 
-void fangaAvslutssignaler() {}
+void fangaAvslutssignaler() {
+    fangaAvslutshandelse();
+}
 
 #endif

@@ -1,5 +1,7 @@
 #include "app/fonster.h"
 
+#include "breaks/Blinkfonster.h"
+#include "breaks/Mikropaus.h"
 #include "platform/modal.h"
 
 // Each window's own unit provides its class; a method stays empty until its window exists.
@@ -9,12 +11,16 @@ void RiktigFonsterfabrik::visaUppstartwizard() {}
 void RiktigFonsterfabrik::visaSplash() {}
 
 void RiktigFonsterfabrik::visaBlinkfonster(bool stannakvar) {
-    Q_UNUSED(stannakvar);
+    TBlinkform fonster;
+    fonster.forbered(stannakvar);
+    visaModalt(fonster);
 }
 
 void RiktigFonsterfabrik::visaOvningsfonster() {}
 
-void RiktigFonsterfabrik::visaMikropaus() {}
+void RiktigFonsterfabrik::visaMikropaus() {
+    skapaOchVisa<TMikroform>();
+}
 
 void RiktigFonsterfabrik::visaInstallningar() {}
 
