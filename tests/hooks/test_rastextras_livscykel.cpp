@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,10 @@ struct Ordning {
     std::vector<Anrop> anrop;
     bool igang; // the library's thread runs afterwards
 };
+
+void PrintTo(const Ordning& o, std::ostream* ut) {
+    *ut << o.namn;
+}
 
 class Livscykel : public ::testing::TestWithParam<Ordning> {};
 

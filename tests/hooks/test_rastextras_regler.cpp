@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -12,6 +13,10 @@ struct Strypfall {
     std::vector<uint64_t> tider;   // when the inputs come, in ms
     std::vector<int> slappsIgenom; // 1 for each input that is sent
 };
+
+void PrintTo(const Strypfall& f, std::ostream* ut) {
+    *ut << f.namn;
+}
 
 class Strypning : public ::testing::TestWithParam<Strypfall> {};
 
