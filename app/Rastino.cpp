@@ -8,13 +8,34 @@
 
 #include <QApplication>
 
+namespace {
+
+// The last net of the top-level error report: an error that escapes an event handler ends that
+// handler only, is shown with its text, and the program runs on.
+class Rastapplikation : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* mottagare, QEvent* e) override {
+        try {
+            return QApplication::notify(mottagare, e);
+        } catch (const std::exception& fel) {
+            felrapport::visa(QString::fromStdString(fel.what()));
+        } catch (...) {
+            felrapport::visa(QStringLiteral("Ett okänt fel har inträffat."));
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     // A second instance ends at once, silently.
     Instanslas las;
     if (!las.ta(QStringLiteral("Rastino_1")))
         return 0;
 
-    QApplication app(argc, argv);
+    Rastapplikation app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rastino"));
     QApplication::setQuitOnLastWindowClosed(false);
 
