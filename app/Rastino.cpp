@@ -18,10 +18,8 @@ public:
     bool notify(QObject* mottagare, QEvent* e) override {
         try {
             return QApplication::notify(mottagare, e);
-        } catch (const std::exception& fel) {
-            felrapport::visa(QString::fromStdString(fel.what()));
         } catch (...) {
-            felrapport::visa(QStringLiteral("Ett okänt fel har inträffat."));
+            felrapport::visaFangat();
         }
         return false;
     }

@@ -3,6 +3,7 @@
 #include "platform/meddelanden.h"
 
 #include <QCoreApplication>
+#include <exception>
 
 namespace felrapport {
 
