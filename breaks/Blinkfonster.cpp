@@ -1,0 +1,195 @@
+#include "breaks/Blinkfonster.h"
+
+#include "app/Main1.h"
+#include "app/ikoner.h"
+#include "platform/ljud.h"
+#include "platform/tjanster.h"
+#include "settings/globalaparametrar.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+#ifdef RASTINO_XCB
+#include <xcb/xcb.h>
+#endif
+
+namespace {
+
+const QColor kMorkOliv(85, 107, 47);
+const QColor kRod(215, 30, 30);
+
+// Per-pixel translucency needs a compositor; on X11 one runs when the _NET_WM_CM_S0 selection has an
+// owner. Elsewhere (Windows, Wayland) the desktop always composes; the offscreen platform of the
+// tests does not.
+bool skrivbordetBlandar() {
+    const QString plattform = QGuiApplication::platformName();
+    if (plattform == QLatin1String("offscreen") || plattform == QLatin1String("minimal"))
+        return false;
+#ifdef RASTINO_XCB
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* c = x11->connection();
+        static const char kNamn[] = "_NET_WM_CM_S0";
+        xcb_intern_atom_reply_t* atom =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kNamn - 1, kNamn), nullptr);
+        if (!atom)
+            return false;
+        const xcb_atom_t a = atom->atom;
+        free(atom);
+        if (a == XCB_ATOM_NONE)
+            return false;
+        xcb_get_selection_owner_reply_t* agare =
+            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, a), nullptr);
+        const bool finns = agare && agare->owner != XCB_NONE;
+        free(agare);
+        return finns;
+    }
+#endif
+    return true;
+}
+
+} // namespace
+
+QPixmap ritaBlinkbild(const QColor& botten) {
+    const int s = TBlinkform::kBildstorlek;
+    QPixmap bild(s, s);
+    bild.fill(Qt::transparent);
+    QPainter p(&bild);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(botten);
+    p.drawRoundedRect(QRectF(0, 0, s, s), 6, 6);
+    p.drawPixmap(0, 0, ikoner::rita(ikoner::Variant::Vanlig, s));
+    return bild;
+}
+
+TBlinkform::TBlinkform(QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint) {
+    setObjectName(QStringLiteral("Blinkform"));
+    setWindowTitle(QStringLiteral("Rastino"));
+    // The user is typing elsewhere: the warning must not take the keyboard.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    resize(kBildstorlek, kBildstorlek);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, kBildstorlek, kBildstorlek);
+    Image1->setAttribute(Qt::WA_TranslucentBackground);
+    Image1->installEventFilter(this);
+
+    ImageList1 = {ritaBlinkbild(kMorkOliv), ritaBlinkbild(kRod)};
+
+    BlinkTimer = tjanster().timers->skapa();
+    BlinkTimer->sattIntervall(100);
+    BlinkTimer->sattHandlare([this] { BlinkTimerTimer(); });
+}
+
+TBlinkform::~TBlinkform() {
+    BlinkTimer->sattPa(false);
+}
+
+void TBlinkform::forbered(bool kvar) {
+    stannakvar = kvar;
+    genomskinlig_ = skrivbordetBlandar();
+    if (genomskinlig_) {
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAutoFillBackground(false);
+    }
+    BlinkTimer->sattPa(true);
+    const QScreen* skarm = QGuiApplication::primaryScreen();
+    const QRect yta = skarm ? skarm->geometry() : QRect(0, 0, 800, 600);
+    setGeometry(yta.x() + yta.width() - 80, yta.y() + 40, kBildstorlek, kBildstorlek);
+    blinkraknare = 0;
+}
+
+void TBlinkform::taBakgrund() {
+    if (genomskinlig_)
+        return;
+    // Without a compositor the window shows the piece of the screen that it is about to cover.
+    QScreen* skarm = QGuiApplication::screenAt(geometry().center());
+    if (!skarm)
+        skarm = QGuiApplication::primaryScreen();
+    if (!skarm)
+        return;
+    const QPoint plats = geometry().topLeft() - skarm->geometry().topLeft();
+    const QPixmap bakom = skarm->grabWindow(0, plats.x(), plats.y(), width(), height());
+    if (bakom.isNull())
+        return;
+    QPalette pal = palette();
+    pal.setBrush(QPalette::Window, QBrush(bakom));
+    setPalette(pal);
+}
+
+void TBlinkform::FormShow() {
+    Image1->move(0, 0);
+    Image1->clear();
+}
+
+void TBlinkform::showEvent(QShowEvent* e) {
+    if (!visad_) {
+        visad_ = true;
+        taBakgrund();
+        FormShow();
+    }
+    QDialog::showEvent(e);
+}
+
+void TBlinkform::BlinkTimerTimer() {
+    if (!isVisible())
+        return;
+    const quint16 c = blinkraknare;
+    const auto pip = [] {
+        if (Parametrar.signal)
+            tjanster().ljud->pip();
+    };
+    if (c == 1) {
+        Image1->setPixmap(ImageList1.at(1));
+        pip();
+    }
+    if (c == 28)
+        pip();
+    if (c == 32) {
+        Image1->setPixmap(ImageList1.at(0));
+        pip();
+    }
+    if (c == 34) {
+        Image1->setPixmap(ImageList1.at(1));
+        pip();
+    }
+    ++blinkraknare;
+    if (blinkraknare > 40 && !stannakvar) {
+        BlinkTimer->sattPa(false);
+        close();
+        return;
+    }
+    if (blinkraknare > 600) {
+        BlinkTimer->sattPa(false);
+        if (Mainform)
+            Mainform->HoppaOver();
+        close();
+    }
+}
+
+void TBlinkform::Image1Click() {
+    BlinkTimer->sattPa(false);
+    close();
+}
+
+bool TBlinkform::eventFilter(QObject* objekt, QEvent* e) {
+    if (objekt == Image1 && e->type() == QEvent::MouseButtonRelease) {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::LeftButton && Image1->rect().contains(m->position().toPoint())) {
+            Image1Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objekt, e);
+}

@@ -1,0 +1,210 @@
+#include "breaks/Mikropaus.h"
+
+#include "app/Main1.h"
+#include "platform/klocka.h"
+#include "platform/rastfel.h"
+#include "platform/rtf/rikttextvy.h"
+#include "platform/tjanster.h"
+#include "settings/globalaparametrar.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <cmath>
+#include <random>
+
+namespace {
+
+class Mersenne : public Slumpkalla {
+public:
+    void saa(quint64 fro) override { motor_.seed(static_cast<std::mt19937::result_type>(fro)); }
+    int tal(int antal) override { return std::uniform_int_distribution<int>(0, antal - 1)(motor_); }
+
+private:
+    std::mt19937 motor_;
+};
+
+Mersenne programmetsSlump;
+Slumpkalla* slumpkalla = &programmetsSlump;
+
+const QColor kTeal(0, 100, 100);
+
+template <class T> T* placera(QWidget* foralder, const char* namn, int x, int y, int bredd, int hojd) {
+    auto* w = new T(foralder);
+    w->setObjectName(QString::fromLatin1(namn));
+    w->setGeometry(x, y, bredd, hojd);
+    return w;
+}
+
+void vitBakgrund(QWidget* w) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Text, Qt::black);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QLabel* etikett(QWidget* foralder, const char* namn, int x, int y, const QString& text) {
+    auto* l = placera<QLabel>(foralder, namn, x, y, 0, 0);
+    l->setText(text);
+    l->adjustSize();
+    return l;
+}
+
+} // namespace
+
+Slumpkalla& mikroslump() {
+    return *slumpkalla;
+}
+
+void sattMikroslump(Slumpkalla* kalla) {
+    slumpkalla = kalla ? kalla : &programmetsSlump;
+}
+
+TMikroform::TMikroform(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("Mikroform"));
+    setWindowTitle(QStringLiteral("Mikropaus"));
+    setFixedSize(247, 319);
+    QFont typsnitt(QStringLiteral("Sans Serif"), 8);
+    typsnitt.setStyleHint(QFont::SansSerif);
+    setFont(typsnitt);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kTeal);
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    Panel2 = placera<QFrame>(this, "Panel2", 12, 19, 221, 262);
+    Panel2->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Panel2->setLineWidth(1);
+    vitBakgrund(Panel2);
+
+    Mikrotext = placera<Rikttextvy>(Panel2, "Mikrotext", 11, 24, 182, 81);
+    vitBakgrund(Mikrotext);
+    Mikrotext->setToolTip(QStringLiteral("Instruktionstext för mikropaus"));
+    Mikrotext->setPlainText(QStringLiteral("Hjalptext"));
+
+    Bevel1 = placera<QFrame>(Panel2, "Bevel1", 8, 136, 73, 2);
+    Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+
+    Label1 = etikett(Panel2, "Label1", 8, 152, QStringLiteral("Nu har du arbetat "));
+    Label3 = etikett(Panel2, "Label3", 8, 168, QStringLiteral("arbetat intensivt"));
+    Label2 = etikett(Panel2, "Label2", 8, 184, QString());
+
+    Image1 = placera<QLabel>(Panel2, "Image1", 138, 159, 80, 100);
+
+    // The title tab overlaps the panel's top edge, so it is a child of the window, above the panel.
+    Panel7 = placera<QLabel>(this, "Panel7", 22, 11, 68, 18);
+    Panel7->setText(QStringLiteral("Mikropaus"));
+    Panel7->setAlignment(Qt::AlignCenter);
+    Panel7->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Panel7->setLineWidth(1);
+    vitBakgrund(Panel7);
+    Panel7->raise();
+
+    Button1 = placera<QPushButton>(this, "Button1", 85, 288, 75, 25);
+    Button1->setText(QStringLiteral("OK"));
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &TMikroform::Button1Click);
+
+    if (const QScreen* skarm = QGuiApplication::primaryScreen())
+        move(skarm->geometry().center() - QPoint(width() / 2, height() / 2));
+
+    FormCreate();
+}
+
+TMikroform::~TMikroform() {
+    FormDestroy();
+}
+
+void TMikroform::FormCreate() {
+    // The countdown starts at creation, just before the window is shown.
+    if (Timerfabrik* fabrik = tjanster().timers) {
+        mikrotimer = fabrik->skapa();
+        mikrotimer->sattIntervall(kStangningMs);
+        mikrotimer->sattHandlare([this] { mikrotimerTimer(); });
+        mikrotimer->sattPa(true);
+    }
+}
+
+void TMikroform::mikrotimerTimer() {
+    // One shot. The timer runs on the user-interface thread, so the close request is the close;
+    // after the window has closed it has nothing left to do.
+    mikrotimer->sattPa(false);
+    if (isVisible())
+        close();
+}
+
+void TMikroform::FormShow() {
+    Slumpkalla& slump = mikroslump();
+    if (const Klocka* klocka = tjanster().klocka)
+        slump.saa(static_cast<quint64>(std::llround(klocka->nu() * tid::kMsPerDygn)));
+
+    const int n = antalmikrotexter == 0 ? 1 : 1 + slump.tal(antalmikrotexter);
+    try {
+        Mikrotext->laddaFil(QStringLiteral("Mikrotext\\") + QString::number(n) + QStringLiteral(".rtf"));
+    } catch (const Rastfel&) {
+        Mikrotext->clear();
+        Mikrotext->setPlainText(
+            QStringLiteral("Ingen mikropaus kunde laddas!\n\nInstallationen av Rastino kan vara skadad"));
+    }
+
+    Button1->setFocus();
+
+    Label2->setText(QStringLiteral("i ") + QString::number(Parametrar.mikrointervall) +
+                    QStringLiteral(" minuter"));
+    Label2->adjustSize();
+
+    const QString& modell = Parametrar.modellnamn;
+    int bild = -1;
+    if (modell == QStringLiteral("Slumpmässig"))
+        bild = slump.tal(2);
+    else if (modell == QStringLiteral("Nicke"))
+        bild = 0;
+    else if (modell == QStringLiteral("Lotta"))
+        bild = 1;
+    if (bild >= 0 && Mainform && bild < Mainform->Modeller.size()) {
+        const QPixmap p = Mainform->Modeller.at(bild);
+        Image1->setPixmap(p);
+        Image1->resize(p.size()); // sized to its content
+    }
+}
+
+void TMikroform::Button1Click() {
+    close();
+}
+
+bool TMikroform::Button1KeyDown(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Escape)
+        return false;
+    close();
+    return true;
+}
+
+void TMikroform::FormDestroy() {
+    if (mikrotimer) {
+        mikrotimer->sattPa(false);
+        mikrotimer.reset();
+    }
+}
+
+void TMikroform::showEvent(QShowEvent* e) {
+    // Each window is shown once; a second show (after the window manager hid it) fills nothing anew.
+    if (!fylld_) {
+        fylld_ = true;
+        FormShow();
+    }
+    QDialog::showEvent(e);
+}
+
+void TMikroform::keyPressEvent(QKeyEvent* e) {
+    // Keys pressed in the text view or on the button that they do not use arrive here.
+    if (!Button1KeyDown(e))
+        QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/periodtimer.h"
+
+#include <QDialog>
+#include <QtGlobal>
+#include <memory>
+
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class Rikttextvy;
+
+// The random numbers of the micro-pause window: replaceable, so tests can script them. The window
+// seeds it from the clock on every showing.
+class Slumpkalla {
+public:
+    virtual ~Slumpkalla() = default;
+    virtual void saa(quint64 fro) = 0;
+    // Uniform in 0 .. antal - 1 (antal >= 1).
+    virtual int tal(int antal) = 0;
+};
+
+// The source in force; a test may set its own (nullptr puts the program's back).
+Slumpkalla& mikroslump();
+void sattMikroslump(Slumpkalla* kalla);
+
+// The micro-pause: a random instruction text, a model picture and how long the user has worked
+// intensively. Closes by OK, Escape, the close box, or by itself 60 seconds after it was created.
+class TMikroform : public QDialog {
+    Q_OBJECT
+public:
+    explicit TMikroform(QWidget* parent = nullptr);
+    ~TMikroform() override;
+
+    static constexpr int kStangningMs = 60'000;
+
+    void FormCreate();
+    void FormShow();
+    void Button1Click();
+    // Escape closes at once; other keys are left to the window. True when the key was taken.
+    bool Button1KeyDown(QKeyEvent* e);
+    void FormDestroy();
+
+    QFrame* Panel2 = nullptr;
+    Rikttextvy* Mikrotext = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Image1 = nullptr;
+    QLabel* Panel7 = nullptr;
+    QPushButton* Button1 = nullptr;
+    // The one-shot close timer; empty when none could be started.
+    std::unique_ptr<Periodtimer> mikrotimer;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void mikrotimerTimer();
+    bool fylld_ = false;
+};
