@@ -1,0 +1,282 @@
+#include "app/Main1.h"
+#include "app/fonster.h"
+#include "breaks/Mikropaus.h"
+#include "platform/modal.h"
+#include "platform/rtf/rikttextvy.h"
+#include "settings/globalaparametrar.h"
+#include "tests/support/falska_tjanster.h"
+#include "tests/support/tempmiljo.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <deque>
+#include <gtest/gtest.h>
+#include <set>
+
+void PrintTo(const QString& s, std::ostream* ut) {
+    *ut << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// Random numbers as the test says; every question is kept.
+class SkriptadSlump : public Slumpkalla {
+public:
+    void saa(quint64 fro) override { fron.push_back(fro); }
+    int tal(int antal) override {
+        fragor.push_back(antal);
+        if (svar.empty())
+            return 0;
+        const int v = svar.front();
+        svar.pop_front();
+        return v;
+    }
+    std::deque<int> svar;
+    std::vector<quint64> fron;
+    std::vector<int> fragor;
+};
+
+QPixmap fargbild(const QColor& c) {
+    QPixmap p(80, 100);
+    p.fill(c);
+    return p;
+}
+
+class Mikropaustest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Parametrar = TParametrar{};
+        Parametrar.mikrointervall = 15;
+        Parametrar.modellnamn = QStringLiteral("Nicke");
+        antalmikrotexter = 14;
+        for (int n = 1; n <= 14; ++n)
+            miljo.skrivFil(QStringLiteral("mikrotext/%1.rtf").arg(n),
+                           QStringLiteral("{\\rtf1\\ansi Text %1\\par}").arg(n).toLatin1());
+        huvud.Modeller = {fargbild(Qt::red), fargbild(Qt::blue)};
+        sattMikroslump(&slump);
+    }
+    void TearDown() override { sattMikroslump(nullptr); }
+
+    // The number of the text a window shows ("Text 7" gives 7).
+    static int textnummer(const TMikroform& f) { return f.Mikrotext->toPlainText().trimmed().mid(5).toInt(); }
+
+    Tempmiljo miljo;
+    FalskaTjanster fakes;
+    TMainform huvud;
+    SkriptadSlump slump;
+};
+
+} // namespace
+
+TEST_F(Mikropaustest, LayoutOchTexter) {
+    TMikroform f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Mikropaus"));
+    EXPECT_EQ(f.size(), QSize(247, 319));
+    EXPECT_EQ(f.minimumSize(), f.maximumSize());
+    const Qt::WindowFlags flaggor = f.windowFlags();
+    EXPECT_TRUE(flaggor & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flaggor & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(flaggor & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(f.palette().color(QPalette::Window), QColor(0, 100, 100));
+
+    struct Plats {
+        QWidget* w;
+        const char* namn;
+        QRect plats;
+    };
+    const Plats platser[] = {
+        {f.Panel2, "Panel2", {12, 19, 221, 262}}, {f.Mikrotext, "Mikrotext", {11, 24, 182, 81}},
+        {f.Bevel1, "Bevel1", {8, 136, 73, 2}},    {f.Image1, "Image1", {138, 159, 80, 100}},
+        {f.Panel7, "Panel7", {22, 11, 68, 18}},   {f.Button1, "Button1", {85, 288, 75, 25}},
+    };
+    for (const Plats& p : platser) {
+        EXPECT_EQ(f.findChild<QWidget*>(QString::fromLatin1(p.namn)), p.w) << p.namn;
+        EXPECT_EQ(p.w->geometry(), p.plats) << p.namn;
+    }
+    EXPECT_EQ(f.Mikrotext->parentWidget(), f.Panel2);
+    EXPECT_EQ(f.Panel7->parentWidget(), &f);
+    EXPECT_EQ(f.Label1->pos(), QPoint(8, 152));
+    EXPECT_EQ(f.Label3->pos(), QPoint(8, 168));
+    EXPECT_EQ(f.Label2->pos(), QPoint(8, 184));
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("Nu har du arbetat "));
+    EXPECT_EQ(f.Label3->text(), QStringLiteral("arbetat intensivt"));
+    EXPECT_EQ(f.Panel7->text(), QStringLiteral("Mikropaus"));
+    EXPECT_EQ(f.Button1->text(), QStringLiteral("OK"));
+    EXPECT_EQ(f.Mikrotext->toolTip(), QStringLiteral("Instruktionstext för mikropaus"));
+    EXPECT_EQ(f.Mikrotext->toPlainText(), QStringLiteral("Hjalptext"));
+    EXPECT_TRUE(f.Mikrotext->isReadOnly());
+    EXPECT_EQ(f.Mikrotext->font().pointSize(), 8);
+    EXPECT_EQ(f.Mikrotext->palette().color(QPalette::Base), QColor(Qt::white));
+
+    f.show();
+    EXPECT_EQ(f.focusWidget(), f.Button1);
+    EXPECT_EQ(f.Label2->text(), QStringLiteral("i 15 minuter"));
+}
+
+TEST_F(Mikropaustest, VisarDenSlumpadeTextenFranKlockansFro) {
+    fakes.tid.sattTid(9, 30, 5, 250);
+    for (int dragning = 0; dragning < 14; ++dragning) {
+        slump.svar = {dragning};
+        slump.fragor.clear();
+        TMikroform f;
+        f.show();
+        EXPECT_EQ(textnummer(f), dragning + 1);
+        EXPECT_EQ(slump.fragor, std::vector<int>{14}); // "Nicke": no draw for the picture
+    }
+    EXPECT_EQ(slump.fron.front(), ((9 * 60 + 30) * 60 + 5) * 1000ULL + 250);
+}
+
+TEST_F(Mikropaustest, AllaFjortonTexternaOchIngaAndra) {
+    sattMikroslump(nullptr); // the program's own generator
+    std::set<int> visade;
+    for (int i = 0; i < 300; ++i) {
+        fakes.tid.framatMs(7);
+        TMikroform f;
+        f.show();
+        visade.insert(textnummer(f));
+    }
+    std::set<int> alla;
+    for (int n = 1; n <= 14; ++n)
+        alla.insert(n);
+    EXPECT_EQ(visade, alla);
+}
+
+TEST_F(Mikropaustest, UtanTexterVisasTextEtt) {
+    antalmikrotexter = 0;
+    for (int i = 0; i < 5; ++i) {
+        slump.svar = {9};
+        TMikroform f;
+        f.show();
+        EXPECT_EQ(textnummer(f), 1);
+    }
+    EXPECT_TRUE(slump.fragor.empty());
+}
+
+TEST_F(Mikropaustest, SaknadTextfilGerTreRader) {
+    QFile::remove(QStringLiteral("mikrotext/5.rtf"));
+    slump.svar = {4};
+    TMikroform f;
+    f.show();
+    EXPECT_EQ(f.Mikrotext->toPlainText(),
+              QStringLiteral("Ingen mikropaus kunde laddas!\n\nInstallationen av Rastino kan vara skadad"));
+    EXPECT_EQ(f.Mikrotext->document()->blockCount(), 3);
+    EXPECT_TRUE(fakes.meddelanden.visade.isEmpty());
+    // The window otherwise works and still closes by itself.
+    fakes.tid.framatSek(60);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(Mikropaustest, TextSomInteArRtfVisasSomText) {
+    miljo.skrivFil(QStringLiteral("mikrotext/2.rtf"), "Andas djupt \xe5tta g\xe5nger");
+    slump.svar = {1};
+    TMikroform f;
+    f.show();
+    EXPECT_EQ(f.Mikrotext->toPlainText(), QStringLiteral("Andas djupt åtta gånger"));
+}
+
+TEST_F(Mikropaustest, ModellbildEfterModellnamnet) {
+    struct Fall {
+        const char* modellnamn;
+        int dragning;
+        int bild; // -1: none
+    };
+    const Fall fall[] = {
+        {"Slumpmässig", 0, 0}, {"Slumpmässig", 1, 1},  {"Nicke", 0, 0},  {"Lotta", 0, 1},
+        {"", 0, -1},           {"slumpmässig", 0, -1}, {"nicke", 0, -1}, {"Kalle", 0, -1},
+    };
+    for (const Fall& c : fall) {
+        Parametrar.modellnamn = QString::fromUtf8(c.modellnamn);
+        slump.svar = {3, c.dragning};
+        slump.fragor.clear();
+        TMikroform f;
+        f.show();
+        const QPixmap bild = f.Image1->pixmap();
+        if (c.bild < 0) {
+            EXPECT_TRUE(bild.isNull()) << c.modellnamn;
+        } else {
+            ASSERT_FALSE(bild.isNull()) << c.modellnamn;
+            EXPECT_EQ(bild.toImage(), huvud.Modeller.at(c.bild).toImage()) << c.modellnamn;
+            EXPECT_EQ(f.Image1->size(), QSize(80, 100));
+        }
+        const bool slumpad = Parametrar.modellnamn == QStringLiteral("Slumpmässig");
+        EXPECT_EQ(slump.fragor, slumpad ? std::vector<int>({14, 2}) : std::vector<int>({14})) << c.modellnamn;
+        EXPECT_EQ(textnummer(f), 4);
+    }
+}
+
+TEST_F(Mikropaustest, StangerSigSjalvEfterSextioSekunder) {
+    TMikroform f;
+    QSignalSpy stangd(&f, &QDialog::finished);
+    fakes.tid.framatSek(1); // the countdown started when the window was created
+    f.show();
+    fakes.tid.framatMs(58'999);
+    EXPECT_TRUE(f.isVisible());
+    fakes.tid.framatMs(1);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(stangd.count(), 1);
+    EXPECT_FALSE(f.mikrotimer->pa());
+    fakes.tid.framatMin(5);
+    EXPECT_EQ(stangd.count(), 1);
+}
+
+TEST_F(Mikropaustest, OkEfterFemSekunderOchSedanIngenting) {
+    TMikroform f;
+    QSignalSpy stangd(&f, &QDialog::finished);
+    f.show();
+    fakes.tid.framatSek(5);
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(stangd.count(), 1);
+    fakes.tid.framatSek(55);
+    fakes.tid.framatSek(60);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(stangd.count(), 1);
+}
+
+TEST_F(Mikropaustest, EscapeStangerFranFonstretTextenOchKnappen) {
+    const auto mal = [](TMikroform& f) -> std::vector<QWidget*> { return {&f, f.Mikrotext, f.Button1}; };
+    for (int i = 0; i < 3; ++i) {
+        TMikroform f;
+        f.show();
+        QWidget* w = mal(f)[i];
+        QTest::keyClick(w, Qt::Key_A);
+        QTest::keyClick(w, Qt::Key_Down);
+        EXPECT_TRUE(f.isVisible()) << i;
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible()) << i;
+        EXPECT_TRUE(fakes.meddelanden.visade.isEmpty());
+    }
+    TMikroform f;
+    f.show();
+    f.close(); // the close box
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(Mikropaustest, UtanTimerStarBlirFonstretKvar) {
+    Timerfabrik* forra = tjanster().timers;
+    tjanster().timers = nullptr;
+    {
+        TMikroform f;
+        EXPECT_EQ(f.mikrotimer, nullptr);
+        f.show();
+        tjanster().timers = forra;
+        fakes.tid.framatMin(10);
+        EXPECT_TRUE(f.isVisible());
+    }
+    tjanster().timers = forra;
+}
+
+TEST_F(Mikropaustest, ModaltVisatFonsterStangerSigOchAnroparenFortsatter) {
+    // The scheduler's way: the window factory creates it, shows it modally and releases it.
+    RiktigFonsterfabrik fabrik;
+    QTimer::singleShot(0, [this] { fakes.tid.framatSek(60); });
+    fabrik.visaMikropaus();
+    const QWidgetList fonster = QApplication::topLevelWidgets();
+    EXPECT_TRUE(std::none_of(fonster.begin(), fonster.end(),
+                             [](QWidget* w) { return qobject_cast<TMikroform*>(w) != nullptr; }));
+}
