@@ -1,0 +1,85 @@
+#include "info/komponent.h"
+
+#include "platform/tjanster.h"
+
+#include <QPalette>
+
+namespace komponent {
+
+QLabel* etikett(QWidget* far, const char* namn, const QString& text, int x, int y, const QColor& farg) {
+    auto* l = skapa<QLabel>(far, namn, x, y);
+    l->setText(text);
+    textfarg(l, farg);
+    l->adjustSize();
+    return l;
+}
+
+QFrame* panel(QWidget* far, const char* namn, int x, int y, int bredd, int hojd) {
+    auto* p = skapa<QFrame>(far, namn, x, y, bredd, hojd);
+    p->setFrameStyle(QFrame::Box | QFrame::Plain);
+    p->setLineWidth(1);
+    QPalette pal = p->palette();
+    pal.setColor(QPalette::Window, kPanelfarg);
+    pal.setColor(QPalette::WindowText, Qt::black); // the border
+    p->setPalette(pal);
+    p->setAutoFillBackground(true);
+    return p;
+}
+
+QLabel* titelflik(QWidget* far, const char* namn, const QString& text, int x, int y, int bredd, int hojd) {
+    auto* l = skapa<QLabel>(far, namn, x, y, bredd, hojd);
+    l->setText(text);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    l->setLineWidth(1);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    l->setPalette(pal);
+    l->setAutoFillBackground(true);
+    l->raise();
+    return l;
+}
+
+void vitBakgrund(QWidget* w) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+void textfarg(QWidget* w, const QColor& farg) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, farg);
+    pal.setColor(QPalette::Text, farg);
+    w->setPalette(pal);
+}
+
+void meddela(QWidget* agare, const QString& rubrik, const QString& text, Ikon ikon) {
+    Meddelanden* m = tjanster().meddelanden;
+    if (!m)
+        return;
+    Ruta r;
+    r.rubrik = rubrik;
+    r.text = text;
+    r.ikon = ikon;
+    r.knappar = Knappar::OK;
+    r.systemmodal = true;
+    r.agare = agare;
+    m->visa(r);
+}
+
+void Klickbar::mousePressEvent(QMouseEvent* e) {
+    nere_ = e->button() == Qt::LeftButton;
+    e->accept();
+}
+
+void Klickbar::mouseReleaseEvent(QMouseEvent* e) {
+    const bool klick = nere_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    nere_ = false;
+    e->accept();
+    if (klick && vidKlick)
+        vidKlick();
+}
+
+} // namespace komponent

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/meddelanden.h"
+
+#include <QColor>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+// Building blocks of the program's small windows, which are laid out in fixed pixel positions: each
+// component a named child, so that tests find it by its name.
+namespace komponent {
+
+// The panel colour of the program's windows.
+inline const QColor kPanelfarg(0, 100, 100);
+
+// A child of the given kind with its name, at a position; with a size unless it sizes itself.
+template <class T> T* skapa(QWidget* far, const char* namn, int x, int y, int bredd = -1, int hojd = -1) {
+    auto* w = new T(far);
+    w->setObjectName(QString::fromLatin1(namn));
+    if (bredd >= 0)
+        w->setGeometry(x, y, bredd, hojd);
+    else
+        w->move(x, y);
+    return w;
+}
+
+// A label sized to its text.
+QLabel* etikett(QWidget* far, const char* namn, const QString& text, int x, int y,
+                const QColor& farg = Qt::black);
+// The teal panel with a thin border that holds a window's content.
+QFrame* panel(QWidget* far, const char* namn, int x, int y, int bredd, int hojd);
+// The small white title tab that overlaps a panel's top edge.
+QLabel* titelflik(QWidget* far, const char* namn, const QString& text, int x, int y, int bredd, int hojd);
+// A white background for the whole window.
+void vitBakgrund(QWidget* w);
+// Text in one colour on a label or a text field.
+void textfarg(QWidget* w, const QColor& farg);
+
+// A system-modal notice with one OK button, owned by a window, through the message-box seam.
+void meddela(QWidget* agare, const QString& rubrik, const QString& text, Ikon ikon);
+
+// A label that reacts to a click of the left button (released over it), as a link does.
+class Klickbar : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> vidKlick;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    bool nere_ = false;
+};
+
+} // namespace komponent
