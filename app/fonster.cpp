@@ -2,13 +2,22 @@
 
 #include "breaks/Blinkfonster.h"
 #include "breaks/Mikropaus.h"
+#include "config/wizard.h"
+#include "info/UOnline.h"
+#include "info/om_rast.h"
+#include "info/splashform.h"
+#include "info/tips.h"
 #include "platform/modal.h"
 
 // Each window's own unit provides its class; a method stays empty until its window exists.
 
-void RiktigFonsterfabrik::visaUppstartwizard() {}
+void RiktigFonsterfabrik::visaUppstartwizard() {
+    skapaOchVisa<TUppstartwizard>();
+}
 
-void RiktigFonsterfabrik::visaSplash() {}
+void RiktigFonsterfabrik::visaSplash() {
+    skapaOchVisa<TSplash>();
+}
 
 void RiktigFonsterfabrik::visaBlinkfonster(bool stannakvar) {
     TBlinkform fonster;
@@ -24,8 +33,14 @@ void RiktigFonsterfabrik::visaMikropaus() {
 
 void RiktigFonsterfabrik::visaInstallningar() {}
 
-void RiktigFonsterfabrik::visaTipsa() {}
+void RiktigFonsterfabrik::visaTipsa() {
+    skapaOchVisa<TTipsa>();
+}
 
-void RiktigFonsterfabrik::visaOnline() {}
+void RiktigFonsterfabrik::visaOnline() {
+    skapaOchVisa<TOnline>();
+}
 
-void RiktigFonsterfabrik::visaOm() {}
+void RiktigFonsterfabrik::visaOm() {
+    skapaOchVisa<TOmrast>();
+}
