@@ -115,6 +115,9 @@ void Rektangel::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), fyllning_);
     p.setPen(Qt::black);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.end();
+    if (malad)
+        malad();
 }
 
 Matare::Matare(QWidget* parent)
@@ -172,7 +175,9 @@ TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* paren
     setFont(typsnitt);
     farga(this, kTeal);
 
+    // The background covers the whole client area: its paint is the window's paint.
     Backshape = placera(new Rektangel(kTeal, this), "Backshape", rect());
+    Backshape->malad = [this] { malningBegard(); };
 
     Panel2 = panel(this, "Panel2", {4, 11, 355, 358});
     Shape2 = placera(new Rektangel(kTeal, Panel2), "Shape2", {6, 13, 339, 334});
@@ -324,6 +329,20 @@ void TOvningsform::LaddaOvning() {
 
 void TOvningsform::paintEvent(QPaintEvent* e) {
     QDialog::paintEvent(e);
+    malningBegard();
+}
+
+void TOvningsform::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    // Restored from the taskbar: the paint that comes with it cues the video again. Asked for here
+    // too, as not every platform paints a restored window at once.
+    if (e->type() == QEvent::WindowStateChange && !isMinimized()) {
+        update();
+        malningBegard();
+    }
+}
+
+void TOvningsform::malningBegard() {
     // The work of a paint may open a message box: it runs after the paint, once however many paints
     // came before it.
     if (malningVantar_ || stangd_)

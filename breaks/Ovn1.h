@@ -41,6 +41,7 @@ QRect videoyta(quint16 bredd, quint16 hojd);
 class Rektangel : public QWidget {
 public:
     Rektangel(const QColor& fyllning, QWidget* parent);
+    std::function<void()> malad; // after each paint
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -140,8 +141,10 @@ protected:
     void showEvent(QShowEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    void malningBegard();
     void FormPaint();
     void systemfel(const QString& text);
 

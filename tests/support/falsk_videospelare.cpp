@@ -5,7 +5,10 @@
 #include <QFileInfo>
 
 void FalskVideospelare::oppna(const QString& f, QWidget* y) {
-    stang();
+    // Closes what was open, as the real one does, without a call of its own in the log.
+    lage_ = Lage::Stangd;
+    fil.clear();
+    yta = nullptr;
     logg.append(QStringLiteral("oppna ") + f);
     if (felVidOppning || !QFileInfo(f).isFile())
         throw Rastfel(QStringLiteral("Videofilen %1 kan inte spelas upp.").arg(f));
