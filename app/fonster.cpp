@@ -2,6 +2,7 @@
 
 #include "breaks/Blinkfonster.h"
 #include "breaks/Mikropaus.h"
+#include "breaks/Ovn1.h"
 #include "config/wizard.h"
 #include "info/UOnline.h"
 #include "info/om_rast.h"
@@ -25,7 +26,9 @@ void RiktigFonsterfabrik::visaBlinkfonster(bool stannakvar) {
     visaModalt(fonster);
 }
 
-void RiktigFonsterfabrik::visaOvningsfonster() {}
+void RiktigFonsterfabrik::visaOvningsfonster() {
+    skapaOchVisa<TOvningsform>();
+}
 
 void RiktigFonsterfabrik::visaMikropaus() {
     skapaOchVisa<TMikroform>();
