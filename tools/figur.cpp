@@ -279,7 +279,8 @@ void ritaHarBak(QPainter& p, const Skelett& s, Vy vy, const Utseende& ut, const 
     QPainterPath f;
     if (vy == Vy::Fram) {
         f.moveTo(-1.02 * r, -0.1 * r);
-        f.cubicTo(-1.25 * r, -1.5 * r, 1.25 * r, -1.5 * r, 1.02 * r, -0.1 * r);
+        // Its crown stays under the front hair's, so that no edge shows across the head.
+        f.cubicTo(-1.2 * r, -1.1 * r, 1.2 * r, -1.1 * r, 1.02 * r, -0.1 * r);
         f.cubicTo(1.12 * r, 0.7 * r, 1.3 * r, 1.35 * r, 1.05 * r, 1.55 * r);
         f.lineTo(-1.05 * r, 1.55 * r);
         f.cubicTo(-1.3 * r, 1.35 * r, -1.12 * r, 0.7 * r, -1.02 * r, -0.1 * r);
@@ -366,7 +367,7 @@ void ritaHuvudFram(QPainter& p, const Skelett& s, const Pose& pose, const Utseen
         har.cubicTo(-0.8 * r, -0.4 * r, -0.85 * r, -0.25 * r, -0.9 * r, -0.05 * r);
     } else {
         har.moveTo(-0.96 * r, 0.75 * r);
-        har.cubicTo(-1.1 * r, -1.45 * r, 1.1 * r, -1.45 * r, 0.96 * r, 0.75 * r);
+        har.cubicTo(-1.12 * r, -1.78 * r, 1.12 * r, -1.78 * r, 0.96 * r, 0.75 * r);
         har.cubicTo(0.8 * r, 0.5 * r, 0.78 * r, -0.15 * r, 0.72 * r, -0.42 * r);
         har.cubicTo(0.35 * r + dx, -0.38 * r, -0.2 * r + dx, -0.52 * r, -0.72 * r, -0.42 * r);
         har.cubicTo(-0.78 * r, -0.15 * r, -0.8 * r, 0.5 * r, -0.96 * r, 0.75 * r);
@@ -480,7 +481,8 @@ void ritaBal(QPainter& p, const Skelett& s, Vy vy, const Pose& pose, const Utsee
             ringning.closeSubpath();
             fyll(p, ringning, ut.hud, 1.0);
         }
-        // The lap, where the trousers meet the seat.
+        // The lap, where the trousers meet the seat; it stays on the seat when the torso leans.
+        p.rotate(-s.bal);
         QPainterPath hoft;
         hoft.addRoundedRect(QRectF(-hw - 1 * sk, -4 * sk, 2 * hw + 2 * sk, 16 * sk), 7 * sk, 7 * sk);
         fyll(p, hoft, ut.byxor);
@@ -493,6 +495,7 @@ void ritaBal(QPainter& p, const Skelett& s, Vy vy, const Pose& pose, const Utsee
         f.cubicTo(12 * sk, -L * 0.15, 13 * sk, -2 * sk, 11 * sk, 6 * sk);
         f.closeSubpath();
         fyll(p, f, ut.troja);
+        p.rotate(-s.bal);
         QPainterPath hoft;
         hoft.addRoundedRect(QRectF(-19 * sk, -8 * sk, 34 * sk, 20 * sk), 9 * sk, 9 * sk);
         fyll(p, hoft, ut.byxor);
