@@ -6,16 +6,50 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace testfilm {
+
+namespace {
+
+void ritaRorelse(AVFrame* ram, const Val& val, int i) {
+    const double t = static_cast<double>(i) / val.frekvens;
+    const double vinkel = std::sin(t * 2.0) * 1.2;
+    const double ax = val.bredd / 2.0;
+    const double ay = val.hojd * 0.3;
+    const double bx = ax + std::sin(vinkel) * val.hojd * 0.45;
+    const double by = ay + std::cos(vinkel) * val.hojd * 0.45;
+    for (int y = 0; y < val.hojd; ++y) {
+        uint8_t* rad = ram->data[0] + y * ram->linesize[0];
+        for (int x = 0; x < val.bredd; ++x) {
+            int v = 60 + static_cast<int>(40 * std::sin((x + 2 * i) * 0.09) * std::cos((y - i) * 0.07));
+            // Distance from the swinging limb, a segment from (ax, ay) to (bx, by).
+            const double dx = bx - ax, dy = by - ay;
+            const double u = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            const double ex = ax + u * dx - x, ey = ay + u * dy - y;
+            if (ex * ex + ey * ey < 64.0)
+                v = 220;
+            rad[x] = static_cast<uint8_t>(v);
+        }
+    }
+    for (int y = 0; y < (val.hojd + 1) / 2; ++y) {
+        for (int x = 0; x < (val.bredd + 1) / 2; ++x) {
+            ram->data[1][y * ram->linesize[1] + x] = static_cast<uint8_t>(128 + 20 * std::sin((x + i) * 0.1));
+            ram->data[2][y * ram->linesize[2] + x] = static_cast<uint8_t>(128 + 20 * std::cos((y + i) * 0.1));
+        }
+    }
+}
+
+} // namespace
 
 int bildAvNiva(int gra) {
     return static_cast<int>(std::lround((gra - 10) / 9.0));
 }
 
 bool skriv(const QString& fil, const Val& val) {
+    av_log_set_level(AV_LOG_ERROR); // the encoder's warnings about clipped coefficients are noise here
     const AVCodec* kodek = avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
     if (!kodek)
         return false;
@@ -49,13 +83,17 @@ bool skriv(const QString& fil, const Val& val) {
         ok = av_frame_make_writable(ram) >= 0;
         if (!ok)
             break;
-        // Studio range: the decoder shows luma 16..235 as 0..255.
-        const int luma = static_cast<int>(std::lround(16 + niva(i) * 219.0 / 255.0));
-        for (int y = 0; y < val.hojd; ++y)
-            memset(ram->data[0] + y * ram->linesize[0], luma, val.bredd);
-        for (int y = 0; y < val.hojd / 2; ++y) {
-            memset(ram->data[1] + y * ram->linesize[1], 128, val.bredd / 2);
-            memset(ram->data[2] + y * ram->linesize[2], 128, val.bredd / 2);
+        if (val.rorelse) {
+            ritaRorelse(ram, val, i);
+        } else {
+            // Studio range: the decoder shows luma 16..235 as 0..255.
+            const int luma = static_cast<int>(std::lround(16 + niva(i) * 219.0 / 255.0));
+            for (int y = 0; y < val.hojd; ++y)
+                memset(ram->data[0] + y * ram->linesize[0], luma, val.bredd);
+            for (int y = 0; y < (val.hojd + 1) / 2; ++y) {
+                memset(ram->data[1] + y * ram->linesize[1], 128, (val.bredd + 1) / 2);
+                memset(ram->data[2] + y * ram->linesize[2], 128, (val.bredd + 1) / 2);
+            }
         }
         ram->pts = i;
         ok = avcodec_send_frame(k, ram) >= 0;

@@ -12,6 +12,9 @@ struct Val {
     int hojd = 120;
     int bilder = 25;
     int frekvens = 25; // frames a second
+    // A moving picture (a figure swinging over a drifting pattern) in place of the even greys, for
+    // measurements that need a film as costly to decode as a real one.
+    bool rorelse = false;
 };
 
 constexpr int niva(int bild) {
