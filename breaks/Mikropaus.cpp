@@ -1,7 +1,6 @@
 #include "breaks/Mikropaus.h"
 
 #include "app/Main1.h"
-#include "platform/klocka.h"
 #include "platform/rastfel.h"
 #include "platform/rtf/rikttextvy.h"
 #include "platform/tjanster.h"
@@ -13,22 +12,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <cmath>
-#include <random>
 
 namespace {
 
-class Mersenne : public Slumpkalla {
-public:
-    void saa(quint64 fro) override { motor_.seed(static_cast<std::mt19937::result_type>(fro)); }
-    int tal(int antal) override { return std::uniform_int_distribution<int>(0, antal - 1)(motor_); }
-
-private:
-    std::mt19937 motor_;
-};
-
-Mersenne programmetsSlump;
-Slumpkalla* slumpkalla = &programmetsSlump;
+Slumpkalla& programmetsSlump() {
+    static const std::unique_ptr<Slumpkalla> kalla = skapaKlockslump();
+    return *kalla;
+}
+Slumpkalla* slumpkalla = nullptr;
 
 const QColor kTeal(0, 100, 100);
 
@@ -59,11 +50,11 @@ QLabel* etikett(QWidget* foralder, const char* namn, int x, int y, const QString
 } // namespace
 
 Slumpkalla& mikroslump() {
-    return *slumpkalla;
+    return slumpkalla ? *slumpkalla : programmetsSlump();
 }
 
 void sattMikroslump(Slumpkalla* kalla) {
-    slumpkalla = kalla ? kalla : &programmetsSlump;
+    slumpkalla = kalla;
 }
 
 TMikroform::TMikroform(QWidget* parent)
@@ -143,10 +134,7 @@ void TMikroform::mikrotimerTimer() {
 
 void TMikroform::FormShow() {
     Slumpkalla& slump = mikroslump();
-    if (const Klocka* klocka = tjanster().klocka)
-        slump.saa(static_cast<quint64>(std::llround(klocka->nu() * tid::kMsPerDygn)));
-
-    const int n = antalmikrotexter == 0 ? 1 : 1 + slump.tal(antalmikrotexter);
+    const int n = antalmikrotexter == 0 ? 1 : 1 + static_cast<int>(slump.dra(antalmikrotexter));
     try {
         Mikrotext->laddaFil(QStringLiteral("Mikrotext\\") + QString::number(n) + QStringLiteral(".rtf"));
     } catch (const Rastfel&) {
@@ -164,7 +152,7 @@ void TMikroform::FormShow() {
     const QString& modell = Parametrar.modellnamn;
     int bild = -1;
     if (modell == QStringLiteral("Slumpmässig"))
-        bild = slump.tal(2);
+        bild = static_cast<int>(slump.dra(2));
     else if (modell == QStringLiteral("Nicke"))
         bild = 0;
     else if (modell == QStringLiteral("Lotta"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/periodtimer.h"
+#include "platform/slumpkalla.h"
 
 #include <QDialog>
 #include <QtGlobal>
@@ -12,15 +13,7 @@ class QLabel;
 class QPushButton;
 class Rikttextvy;
 
-// The random numbers of the micro-pause window: replaceable, so tests can script them. The window
-// seeds it from the clock on every showing.
-class Slumpkalla {
-public:
-    virtual ~Slumpkalla() = default;
-    virtual void saa(quint64 fro) = 0;
-    // Uniform in 0 .. antal - 1 (antal >= 1).
-    virtual int tal(int antal) = 0;
-};
+// The random numbers of the micro-pause window: replaceable, so tests can script them.
 
 // The source in force; a test may set its own (nullptr puts the program's back).
 Slumpkalla& mikroslump();

@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
-#include <chrono>
-#include <random>
 
 namespace {
 
@@ -85,25 +83,6 @@ bool fore(const QString& a, const QString& b) {
         return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
     });
 }
-
-class Klockslump final : public Slumpkalla {
-public:
-    Klockslump() {
-        const auto vagg = std::chrono::system_clock::now().time_since_epoch().count();
-        const auto stadig = std::chrono::steady_clock::now().time_since_epoch().count();
-        std::seed_seq fro{static_cast<quint32>(vagg), static_cast<quint32>(static_cast<quint64>(vagg) >> 32),
-                          static_cast<quint32>(stadig)};
-        motor_.seed(fro);
-    }
-    quint32 dra(quint32 n) override {
-        if (n == 0)
-            return 0;
-        return std::uniform_int_distribution<quint32>(0, n - 1)(motor_);
-    }
-
-private:
-    std::mt19937 motor_;
-};
 
 } // namespace
 
@@ -187,10 +166,6 @@ QList<TFilmpost> avkodaFilmer(QByteArrayView fil) {
 
 bool SparaFilmer(const QList<TFilmpost>& poster, const QString& fil) {
     return skrivHelt(katalogfil(fil), kodaFilmer(poster));
-}
-
-std::unique_ptr<Slumpkalla> skapaKlockslump() {
-    return std::make_unique<Klockslump>();
 }
 
 // ---- the catalogue ----

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/slumpkalla.h"
+
 // ---------------------------------------------------------------------------------------------------
 // Records and their bytes
 //
@@ -93,17 +95,7 @@ bool SparaFilmer(const QList<TFilmpost>& poster, const QString& fil = QStringLit
 // Random draws
 // ---------------------------------------------------------------------------------------------------
 
-// The one source of the catalogue's random draws. Tests put a scripted one in its place.
-class Slumpkalla {
-public:
-    virtual ~Slumpkalla() = default;
-    // A uniform integer r with 0 <= r < n; n is at least 1 (the catalogue takes a draw over 0 as 0
-    // without asking).
-    virtual quint32 dra(quint32 n) = 0;
-};
-
-// A generator seeded from the clock.
-std::unique_ptr<Slumpkalla> skapaKlockslump();
+// The catalogue draws through a Slumpkalla (platform/slumpkalla.h); tests put a scripted one in its place.
 
 // ---------------------------------------------------------------------------------------------------
 // The catalogue

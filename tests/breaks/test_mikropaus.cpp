@@ -27,17 +27,15 @@ namespace {
 // Random numbers as the test says; every question is kept.
 class SkriptadSlump : public Slumpkalla {
 public:
-    void saa(quint64 fro) override { fron.push_back(fro); }
-    int tal(int antal) override {
-        fragor.push_back(antal);
+    quint32 dra(quint32 antal) override {
+        fragor.push_back(static_cast<int>(antal));
         if (svar.empty())
             return 0;
         const int v = svar.front();
         svar.pop_front();
-        return v;
+        return static_cast<quint32>(v);
     }
     std::deque<int> svar;
-    std::vector<quint64> fron;
     std::vector<int> fragor;
 };
 
@@ -118,7 +116,7 @@ TEST_F(Mikropaustest, LayoutOchTexter) {
     EXPECT_EQ(f.Label2->text(), QStringLiteral("i 15 minuter"));
 }
 
-TEST_F(Mikropaustest, VisarDenSlumpadeTextenFranKlockansFro) {
+TEST_F(Mikropaustest, VisarDenSlumpadeTexten) {
     fakes.tid.sattTid(9, 30, 5, 250);
     for (int dragning = 0; dragning < 14; ++dragning) {
         slump.svar = {dragning};
@@ -128,7 +126,6 @@ TEST_F(Mikropaustest, VisarDenSlumpadeTextenFranKlockansFro) {
         EXPECT_EQ(textnummer(f), dragning + 1);
         EXPECT_EQ(slump.fragor, std::vector<int>{14}); // "Nicke": no draw for the picture
     }
-    EXPECT_EQ(slump.fron.front(), ((9 * 60 + 30) * 60 + 5) * 1000ULL + 250);
 }
 
 TEST_F(Mikropaustest, AllaFjortonTexternaOchIngaAndra) {
