@@ -21,6 +21,7 @@ Klickbar* lank(QWidget* far, const char* namn, const QString& text, int x, int y
     f.setUnderline(true);
     l->setFont(f);
     l->setCursor(Qt::PointingHandCursor);
+    passaIn(l, text, far->width() - x - 4);
     l->adjustSize();
     return l;
 }

@@ -2,14 +2,30 @@
 
 #include "platform/tjanster.h"
 
+#include <QFontMetrics>
 #include <QPalette>
 
 namespace komponent {
+
+void passaIn(QWidget* w, const QString& text, int bredd) {
+    QFont f = w->font();
+    if (f.pixelSize() <= 0)
+        f.setPixelSize(QFontMetrics(f).height() * 3 / 4);
+    const auto passar = [&] { return QFontMetrics(f).horizontalAdvance(text) <= bredd; };
+    if (!passar())
+        f.setStretch(QFont::SemiCondensed);
+    while (f.pixelSize() > 8 && !passar())
+        f.setPixelSize(f.pixelSize() - 1);
+    if (f != w->font())
+        w->setFont(f);
+}
 
 QLabel* etikett(QWidget* far, const char* namn, const QString& text, int x, int y, const QColor& farg) {
     auto* l = skapa<QLabel>(far, namn, x, y);
     l->setText(text);
     textfarg(l, farg);
+    if (far)
+        passaIn(l, text, far->width() - x - 4);
     l->adjustSize();
     return l;
 }

@@ -28,7 +28,10 @@ template <class T> T* skapa(QWidget* far, const char* namn, int x, int y, int br
     return w;
 }
 
-// A label sized to its text.
+// Makes the letters of a component narrower, then smaller (down to 8 pixels), until the text fits the width:
+// the windows keep their fixed positions with whatever font the desktop gives.
+void passaIn(QWidget* w, const QString& text, int bredd);
+// A label sized to its text, which stays inside its parent.
 QLabel* etikett(QWidget* far, const char* namn, const QString& text, int x, int y,
                 const QColor& farg = Qt::black);
 // The teal panel with a thin border that holds a window's content.

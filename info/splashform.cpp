@@ -68,7 +68,15 @@ TSplash::TSplash(QWidget* parent)
     Label1->setText(webbplats());
     textfarg(Label1, QColor(0, 70, 70));
     Label1->setCursor(Qt::PointingHandCursor);
-    Label1->resize(std::max(120, Label1->sizeHint().width()), 13);
+    // The address stays inside the picture: a smaller letter for a long address, and at the last
+    // resort a start further left.
+    constexpr int kHoger = 391 - 4;
+    QFont lf = Label1->font();
+    for (int storlek = 11; storlek > 8 && QFontMetrics(lf).horizontalAdvance(webbplats()) > kHoger - 256;)
+        lf.setPixelSize(--storlek);
+    Label1->setFont(lf);
+    const int bredd = std::max(120, QFontMetrics(lf).horizontalAdvance(webbplats()) + 2);
+    Label1->setGeometry(std::min(256, kHoger - bredd), 128, bredd, std::max(13, QFontMetrics(lf).height()));
 
     Image1->vidKlick = [this] { Image1Click(); };
     Label1->vidKlick = [this] { Label1Click(); };

@@ -92,6 +92,8 @@ TTipsa::TTipsa(QWidget* parent)
     Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->document()->setDocumentMargin(0);
+    passaIn(Memo2, QStringLiteral("tillgång till "), Memo2->width() - 2);
+    passaIn(Memo2, QStringLiteral("en internet-"), Memo2->width() - 2);
     {
         QPalette pal = Memo2->palette();
         pal.setColor(QPalette::Base, kPanelfarg);

@@ -7,6 +7,7 @@
 #include "tests/support/falska_tjanster.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -44,6 +45,9 @@ TEST(Online, LinksOpenTheirAddressesAndLeaveTheWindowOpen) {
     EXPECT_EQ(w.Panel7->text(), QStringLiteral("Rastino Online "));
     EXPECT_EQ(w.Button4->text(), QStringLiteral("Stäng"));
     EXPECT_EQ(QApplication::focusWidget(), w.Button4);
+    // Long addresses take smaller letters rather than run off the panel.
+    for (QLabel* l : w.Panel2->findChildren<QLabel*>())
+        EXPECT_TRUE(w.Panel2->rect().contains(l->geometry())) << l->objectName().toStdString();
 
     const struct {
         komponent::Klickbar* lank;
@@ -133,7 +137,11 @@ TEST_F(Splash, WindowAndPicture) {
     EXPECT_FALSE(w.windowIcon().isNull());
     EXPECT_EQ(w.Image1->geometry(), QRect(0, 0, 391, 151));
     EXPECT_EQ(w.Label1->text(), kBas);
-    EXPECT_EQ(w.Label1->pos(), QPoint(256, 128));
+    // Over the picture's lower right corner, the whole address inside the picture.
+    EXPECT_EQ(w.Label1->y(), 128);
+    EXPECT_LE(w.Label1->x(), 256);
+    EXPECT_TRUE(w.Image1->geometry().contains(w.Label1->geometry()));
+    EXPECT_LE(QFontMetrics(w.Label1->font()).horizontalAdvance(kBas), w.Label1->width());
     EXPECT_EQ(w.Label1->cursor().shape(), Qt::PointingHandCursor);
 
     const QImage b = splashbild().toImage();

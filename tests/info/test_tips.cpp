@@ -57,6 +57,8 @@ TEST_F(Tipsa, LayoutAndInitialTexts) {
                              "en internet-\nanslutning"));
     EXPECT_TRUE(w->Memo2->isReadOnly());
     EXPECT_FALSE(w->Memo2->focusPolicy() & Qt::TabFocus);
+    for (const QString& rad : w->Memo2->toPlainText().split('\n'))
+        EXPECT_LE(QFontMetrics(w->Memo2->font()).horizontalAdvance(rad), w->Memo2->width());
     EXPECT_EQ(w->Panel7->text(), QStringLiteral("Tipsa en vän om Rastino"));
     EXPECT_EQ(w->Panel7->geometry(), QRect(18, 8, 147, 18));
 
