@@ -3,6 +3,7 @@
 #include "breaks/Blinkfonster.h"
 #include "breaks/Mikropaus.h"
 #include "breaks/Ovn1.h"
+#include "config/ConfigUnit.h"
 #include "config/wizard.h"
 #include "info/UOnline.h"
 #include "info/om_rast.h"
@@ -34,7 +35,9 @@ void RiktigFonsterfabrik::visaMikropaus() {
     skapaOchVisa<TMikroform>();
 }
 
-void RiktigFonsterfabrik::visaInstallningar() {}
+void RiktigFonsterfabrik::visaInstallningar() {
+    skapaOchVisa<TConfigform>();
+}
 
 void RiktigFonsterfabrik::visaTipsa() {
     skapaOchVisa<TTipsa>();

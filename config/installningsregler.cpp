@@ -51,19 +51,27 @@ struct Faltregel {
 
 const QList<Faltregel>& regler() {
     static const QList<Faltregel> r = {
-        {Falt::Mikrointervall, &Faltvarden::mikrointervall, &Kontrollresultat::mikrointervall,
+        {Falt::Mikrointervall,
+         &Faltvarden::mikrointervall,
+         &Kontrollresultat::mikrointervall,
          {60, QStringLiteral("Intervallet för mikropaus kan ej vara över 60 minuter!"), QStringLiteral("60")},
          {5, QStringLiteral("Intervallet för mikropaus kan ej vara mindre 5 minuter!"), QStringLiteral("5")},
          false},
-        {Falt::Ovningsintervall, &Faltvarden::ovningsintervall, &Kontrollresultat::ovningsintervall,
+        {Falt::Ovningsintervall,
+         &Faltvarden::ovningsintervall,
+         &Kontrollresultat::ovningsintervall,
          {180, QStringLiteral("Övningsintervallet kan ej vara över 180 minuter!"), QStringLiteral("180")},
          {5, QStringLiteral("Övningsintervallet kan ej vara mindre än 5 minuter!"), QStringLiteral("5")},
          false},
-        {Falt::Mikronoll, &Faltvarden::mikronoll, &Kontrollresultat::mikrokanslighet,
+        {Falt::Mikronoll,
+         &Faltvarden::mikronoll,
+         &Kontrollresultat::mikrokanslighet,
          {60, QStringLiteral("Känsligheten kan ej vara över 60 sekunder!"), QStringLiteral("60")},
          {10, QStringLiteral("Känsligheten kan ej vara mindre än 10 sekunder!"), QStringLiteral("10")},
          false},
-        {Falt::Antalpergang, &Faltvarden::antalpergang, &Kontrollresultat::antalpergang,
+        {Falt::Antalpergang,
+         &Faltvarden::antalpergang,
+         &Kontrollresultat::antalpergang,
          {5, QStringLiteral("Antal övningar per gång bör inte överstiga 5 st!"), QStringLiteral("5")},
          {1, QStringLiteral("Antal övningar per gång får inte vara 0 st!"), QStringLiteral("1")},
          true},
@@ -176,7 +184,8 @@ std::optional<quint16> grundprioritet(quint16 nummer) {
 
 namespace text {
 
-const QString kHjalpMainintervall = QStringLiteral("Här bestäms hur ofta Rastino ska påminna dig med en övning.");
+const QString kHjalpMainintervall =
+    QStringLiteral("Här bestäms hur ofta Rastino ska påminna dig med en övning.");
 const QString kHjalpMikrointervall = QStringLiteral(
     "Här bestäms hur ofta Rastino ska påminna dig med en mikropaus. Observera att du endast blir påmind "
     "med en mikropaus under intensivt arbete.\r\rOm du inte blir påmind med mikropauser i den "
