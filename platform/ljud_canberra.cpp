@@ -2,10 +2,16 @@
 #include "platform/riktiga.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
+#include <QTime>
 
 #ifdef RASTINO_CANBERRA
 #include <canberra.h>
 #endif
+
+// Each beep is logged under "rastino.ljud" (off unless QT_LOGGING_RULES turns it on), so that a test
+// of the whole program can count the beeps it cannot hear.
+Q_LOGGING_CATEGORY(ljudlogg, "rastino.ljud", QtWarningMsg)
 
 namespace {
 
@@ -26,6 +32,7 @@ public:
     }
 
     void pip() override {
+        qCInfo(ljudlogg).noquote() << "pip" << QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"));
 #ifdef RASTINO_CANBERRA
         if (ctx_ && ca_context_play(ctx_, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Rastino",
                                     nullptr) == CA_SUCCESS)
