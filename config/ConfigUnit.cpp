@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -135,6 +136,14 @@ TConfigform::TConfigform(QWidget* parent)
     setObjectName(QStringLiteral("Configform"));
     setWindowTitle(QStringLiteral("Rastino - Inställningar "));
     setFixedSize(321, 401);
+    // The fixed layout below is measured for MS Sans Serif 8; the fonts with Arial's metrics come
+    // nearest in width, before the wider DejaVu Sans.
+    QFont typsnitt;
+    typsnitt.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                          QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                          QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
+    typsnitt.setPixelSize(11);
+    setFont(typsnitt);
 
     PageControl1 = placera(new QTabWidget(this), "PageControl1", rect());
     Tab1 = new QWidget;
@@ -212,7 +221,7 @@ void TConfigform::byggTab2() {
 }
 
 void TConfigform::byggOvningsval(QWidget* g) {
-    PageControl2 = placera(new QTabWidget(g), "PageControl2", QRect(8, 20, 281, 208));
+    PageControl2 = placera(new QTabWidget(g), "PageControl2", QRect(8, 20, 266, 208));
     Val = new QWidget;
     Val->setObjectName(QStringLiteral("Val"));
     Prioritet = new QWidget;
@@ -221,14 +230,14 @@ void TConfigform::byggOvningsval(QWidget* g) {
     PageControl2->addTab(Prioritet, QStringLiteral("Prioritet"));
 
     Ovn = checklista(Val, "Ovn");
-    Label6 = etikett(Val, "Label6", QRect(148, 122, 125, 16), QStringLiteral("Exempel på rörelse"));
+    Label6 = etikett(Val, "Label6", QRect(146, 122, 114, 16), QStringLiteral("Exempel på rörelse"));
     Forhandsvisa = placera(new QPushButton(QStringLiteral("Förhandsvisa Övning"), Val), "Forhandsvisa",
-                           QRect(146, 146, 128, 25));
+                           QRect(142, 146, 116, 25));
     Forhandsvisa->setEnabled(false);
 
     OvnPrio = checklista(Prioritet, "OvnPrio");
-    l1 = etikett(Prioritet, "l1", QRect(148, 120, 128, 16), QStringLiteral("Prioriterad övning visas"));
-    l14 = etikett(Prioritet, "l14", QRect(148, 136, 128, 16), QStringLiteral("oftare än andra."));
+    l1 = etikett(Prioritet, "l1", QRect(146, 120, 114, 16), QStringLiteral("Prioriterad övning visas"));
+    l14 = etikett(Prioritet, "l14", QRect(146, 136, 114, 16), QStringLiteral("oftare än andra."));
     Resetovn =
         placera(new QPushButton(QStringLiteral("Återställ"), Prioritet), "Resetovn", QRect(146, 154, 80, 25));
 
