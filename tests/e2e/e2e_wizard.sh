@@ -18,6 +18,15 @@ klicka() {
 }
 nasta() { klicka 365 295; }
 slutfor() { klicka 451 295; }
+# The splash: a visible window of the program of 391 x 151.
+splash() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Rastino$' 2>/dev/null); do
+        xwininfo -id "$id" | grep -q 'Width: 391' && xwininfo -id "$id" | grep -q 'Height: 151' && return 0
+    done
+    return 1
+}
+ingen_splash() { ! splash; }
 
 e2e_starta
 e2e_vanta 15 har_fonster "Uppstart av Rastino" || e2e_fel "guiden visades inte"
@@ -53,25 +62,16 @@ sleep 0.3
 e2e_skarmbild 5-sida5
 slutfor
 
-e2e_vanta 5 inget_fonster "Uppstart av Rastino" || e2e_fel "guiden stängdes inte"
+# showsplash comes with the wizard's values: the splash follows at once and goes by itself.
+e2e_vanta 5 splash || e2e_fel "ingen splash efter guiden"
+e2e_skarmbild 6-splash
+inget_fonster "Uppstart av Rastino" || e2e_fel "guiden stängdes inte"
 for par in Intervall=60 antalpergang=3 mikrointervall=10 modellnamn=Lotta wizard=1 showsplash=1 \
     signal=1 mikrokanslighet=20 timertyp=1 pagecontrol=Tab1 Nuvarandeovning=1; do
     e2e_vanta 3 e2e_lagrat_ar "${par%%=*}" "${par#*=}" ||
         e2e_fel "${par%%=*} = '$(e2e_lagrat "${par%%=*}")', väntat ${par#*=}"
 done
 e2e_logg "Slutför lagrade 60, 3, 10, Lotta och wizard=1"
-
-# showsplash came with the wizard's values: the splash follows and goes by itself.
-splash() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Rastino$' 2>/dev/null); do
-        xwininfo -id "$id" | grep -q 'Width: 391' && xwininfo -id "$id" | grep -q 'Height: 151' && return 0
-    done
-    return 1
-}
-ingen_splash() { ! splash; }
-e2e_vanta 3 splash || e2e_fel "ingen splash efter guiden"
-e2e_skarmbild 6-splash
 e2e_vanta 5 ingen_splash || e2e_fel "splashen stängdes inte"
 e2e_vanta 5 e2e_lagrat_ar Mode 0 || e2e_fel "Mode = '$(e2e_lagrat Mode)', väntat 0 (Aktiverad)"
 e2e_peka_pa_ikon
