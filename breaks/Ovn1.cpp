@@ -90,9 +90,23 @@ QLabel* flik(QWidget* agare, const char* namn, const QRect& plats, const QString
     l->setFrameStyle(QFrame::Box | QFrame::Plain);
     l->setLineWidth(1);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    l->setIndent(2);
+    l->setIndent(1);
     farga(l, Qt::white);
+    // A font wider than the one the tab was measured for widens the tab rather than cut its caption.
+    const int behov = l->fontMetrics().horizontalAdvance(text) + 2 * l->frameWidth() + 2;
+    if (behov > plats.width())
+        l->resize(behov, plats.height());
     return l;
+}
+
+// A line of text that must keep within a width: a wider substitute font is made smaller until it fits.
+void passaIn(QLabel* l, int bredd) {
+    QFont f = l->font();
+    while (l->fontMetrics().horizontalAdvance(l->text()) > bredd && f.pixelSize() > 8) {
+        f.setPixelSize(f.pixelSize() - 1);
+        l->setFont(f);
+    }
+    l->adjustSize();
 }
 
 QPushButton* knapp(QWidget* agare, const char* namn, const QRect& plats, const QString& text,
@@ -169,8 +183,11 @@ TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* paren
                    Qt::WindowStaysOnTopHint);
     setFixedSize(559, 421);
     QFont typsnitt;
+    // MS Sans Serif, or the nearest in width: the fonts with Arial's metrics come before the wider
+    // DejaVu Sans.
     typsnitt.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                          QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+                          QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                          QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
     typsnitt.setPixelSize(11);
     setFont(typsnitt);
     farga(this, kTeal);
@@ -208,7 +225,7 @@ TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* paren
     Gauge1->sattMax(2000);
     Escinfo = placera(new QLabel(QStringLiteral("Tryck 'Esc' för att avbryta övningen"), Panel5), "Escinfo",
                       {13, 59, 0, 0});
-    Escinfo->adjustSize();
+    passaIn(Escinfo, Panel5->width() - Escinfo->x() - 1);
 
     // The tabs overlap the frames' top edges, so they come after them.
     Panel3 = panel(this, "Panel3", {14, 3, 73, 18});

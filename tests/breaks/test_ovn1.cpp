@@ -175,14 +175,13 @@ TEST_F(Ovningsfonstertest, UtseendeEfterTabellen) {
         const char* namn;
         QRect plats;
     } delar[] = {
-        {"Backshape", {0, 0, 559, 421}},    {"Panel2", {4, 11, 355, 358}},
-        {"Shape2", {6, 13, 339, 334}},      {"Panel1", {75, 47, 200, 300}},
-        {"Panel7", {370, 3, 64, 18}},       {"Panel4", {362, 11, 192, 157}},
-        {"Hjalptext", {8, 16, 169, 134}},   {"Shape3", {362, 167, 192, 115}},
-        {"lagesbild", {439, 168, 100, 90}}, {"Panel6", {370, 272, 68, 18}},
-        {"Panel5", {362, 280, 192, 89}},    {"StartButton", {6, 16, 51, 25}},
-        {"NastaButton", {62, 16, 67, 25}},  {"AvbrytButton", {136, 16, 49, 25}},
-        {"Gauge1", {8, 49, 177, 9}},        {"Image1", {4, 374, 550, 40}},
+        {"Backshape", {0, 0, 559, 421}},   {"Panel2", {4, 11, 355, 358}},
+        {"Shape2", {6, 13, 339, 334}},     {"Panel1", {75, 47, 200, 300}},
+        {"Panel4", {362, 11, 192, 157}},   {"Hjalptext", {8, 16, 169, 134}},
+        {"Shape3", {362, 167, 192, 115}},  {"lagesbild", {439, 168, 100, 90}},
+        {"Panel5", {362, 280, 192, 89}},   {"StartButton", {6, 16, 51, 25}},
+        {"NastaButton", {62, 16, 67, 25}}, {"AvbrytButton", {136, 16, 49, 25}},
+        {"Gauge1", {8, 49, 177, 9}},       {"Image1", {4, 374, 550, 40}},
     };
     for (const auto& d : delar) {
         SCOPED_TRACE(d.namn);
@@ -196,6 +195,15 @@ TEST_F(Ovningsfonstertest, UtseendeEfterTabellen) {
     EXPECT_EQ(f.Escinfo->text(), QStringLiteral("Tryck 'Esc' för att avbryta övningen"));
     EXPECT_EQ(f.Panel7->text(), QStringLiteral("Instruktioner"));
     EXPECT_EQ(f.Panel6->text(), QStringLiteral("Kontrollpanel"));
+    // The caption tabs keep their size unless the font in force is too wide for their captions.
+    for (auto [flik, plats] :
+         {std::pair{f.Panel7, QRect(370, 3, 64, 18)}, {f.Panel6, QRect(370, 272, 68, 18)}}) {
+        SCOPED_TRACE(flik->text().toStdString());
+        const int text = flik->fontMetrics().horizontalAdvance(flik->text()) + 2;
+        EXPECT_EQ(flik->geometry(), QRect(plats.topLeft(), QSize(std::max(plats.width(), text + 2), 18)));
+        EXPECT_LE(text, flik->contentsRect().width());
+    }
+    EXPECT_LE(f.Escinfo->geometry().right(), f.Panel5->width() - 2) << "the Esc line keeps inside its frame";
 
     EXPECT_EQ(f.Label3->text(), QStringLiteral(" Axelrullning"));
     EXPECT_EQ(f.Panel3->geometry(), QRect(14, 3, f.Label3->width() + 5, 18));

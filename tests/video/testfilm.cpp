@@ -9,6 +9,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace testfilm {
 
@@ -21,10 +22,14 @@ void ritaRorelse(AVFrame* ram, const Val& val, int i) {
     const double ay = val.hojd * 0.3;
     const double bx = ax + std::sin(vinkel) * val.hojd * 0.45;
     const double by = ay + std::cos(vinkel) * val.hojd * 0.45;
+    std::vector<double> sx(val.bredd);
+    for (int x = 0; x < val.bredd; ++x)
+        sx[x] = 40 * std::sin((x + 2 * i) * 0.09);
     for (int y = 0; y < val.hojd; ++y) {
         uint8_t* rad = ram->data[0] + y * ram->linesize[0];
+        const double cy = std::cos((y - i) * 0.07);
         for (int x = 0; x < val.bredd; ++x) {
-            int v = 60 + static_cast<int>(40 * std::sin((x + 2 * i) * 0.09) * std::cos((y - i) * 0.07));
+            int v = 60 + static_cast<int>(sx[x] * cy);
             // Distance from the swinging limb, a segment from (ax, ay) to (bx, by).
             const double dx = bx - ax, dy = by - ay;
             const double u = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
