@@ -66,8 +66,9 @@ QPixmap ritaBlinkbild(const QColor& botten) {
 }
 
 TBlinkform::TBlinkform(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus | Qt::X11BypassWindowManagerHint) {
+    // Left to the window manager: Qt gives a modal window that bypasses it the X input focus directly.
+    : QDialog(parent,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("Blinkform"));
     setWindowTitle(QStringLiteral("Rastino"));
     // The user is typing elsewhere: the warning must not take the keyboard.
