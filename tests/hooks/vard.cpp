@@ -1,6 +1,7 @@
 // A host of the activity library for measurements: a hidden window that receives both kinds of
 // notification through the program's own filter, until its standard input closes; then it stops
-// the library and prints how many of each came.
+// the library and prints how many of each came. With --utan-bibliotek the library is not started:
+// the same process as a baseline.
 #include "platform/aktivitetskalla.h"
 #include "platform/riktiga.h"
 
@@ -9,18 +10,22 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const bool utan = argc > 1 && std::strcmp(argv[1], "--utan-bibliotek") == 0;
     QWidget fonster;
     const std::uintptr_t id = fonster.winId();
     long mus = 0;
     long tangent = 0;
     auto kalla = skapaAktivitetsbibliotek();
     kalla->sattMottagare([&](int meddelande, long) { (meddelande == 1025 ? mus : tangent) += 1; });
-    kalla->startaMus(id, 1025);
-    kalla->startaTangentbord(id, 1026);
+    if (!utan) {
+        kalla->startaMus(id, 1025);
+        kalla->startaTangentbord(id, 1026);
+    }
 
     QSocketNotifier indata(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&indata, &QSocketNotifier::activated, [&] {
