@@ -31,6 +31,9 @@ fokus="$(xdotool getwindowfocus)"
 e2e_vanta 80 har_blinkfonster || e2e_fel "ingen förvarning efter 80 s"
 visad=$(date +%s%N)
 e2e_logg "förvarningen visades efter $(((visad - start) / 1000000)) ms vid $plats"
+# The moment it closes, noted beside the checks below, which may take a while on a busy machine.
+(e2e_vanta 10 inget_blinkfonster && date +%s%N >"$E2E_TMP/stangd") &
+E2E_PIDER+=($!)
 nu_fokus="$(xdotool getwindowfocus)"; [ "$nu_fokus" = "$fokus" ] || e2e_fel "förvarningen tog fokus: $nu_fokus (förut $fokus, förvarningen $(blinkfonster))"
 
 sleep 1
@@ -38,8 +41,8 @@ e2e_skarmbild 1-forvarning
 nu_fokus="$(xdotool getwindowfocus)"
 [ "$nu_fokus" = "$fokus" ] || e2e_fel "förvarningen tog fokus: $nu_fokus (förut $fokus, förvarningen $(blinkfonster))"
 
-e2e_vanta 6 inget_blinkfonster || e2e_fel "förvarningen stängdes inte"
-stangd_ms=$((($(date +%s%N) - visad) / 1000000))
+e2e_vanta 10 test -s "$E2E_TMP/stangd" || e2e_fel "förvarningen stängdes inte"
+stangd_ms=$((($(cat "$E2E_TMP/stangd") - visad) / 1000000))
 e2e_logg "förvarningen stängdes efter $stangd_ms ms"
 [ "$stangd_ms" -ge 3500 ] && [ "$stangd_ms" -le 5500 ] || e2e_fel "förvarningen stängdes efter $stangd_ms ms"
 
