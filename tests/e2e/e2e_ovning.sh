@@ -2,8 +2,9 @@
 # Exercise breaks from end to end with the generated data: "&Öva nu" from the real tray menu opens the
 # exercise window with its film, text, name and position picture; "Starta" plays the film (two
 # screenshots a second apart differ in the video area) until the gauge is full and the window closes
-# by itself; with "antalpergang" 2 the second window follows; Avbryt in a first window ends the
-# series. About a minute.
+# by itself; with "antalpergang" 2 the second window follows; "Skjut upp" minimizes a window that
+# blinks until it is restored with its film cued again; Avbryt in a first window ends the series.
+# About a minute.
 source "$(dirname "$0")/e2e.sh"
 e2e_borja ovning
 [ -e "$E2E_DATA/film.rsd" ] && [ -e "$E2E_DATA/mpeg" ] || e2e_fel "de genererade data saknas ($RASTINO_DATA)"
@@ -89,17 +90,30 @@ sleep 2
 inget_ovningsfonster || e2e_fel "ett tredje fönster kom"
 e2e_lagrat_ar Nuvarandeovning 2 || e2e_fel "Nuvarandeovning sparades som $(e2e_lagrat Nuvarandeovning)"
 
-# ---- A second series: Avbryt in its first window ends it ----
+# ---- A second series: "Skjut upp" and back, then Avbryt ends the series ----
 e2e_menyval 3
 e2e_vanta 10 har_ovningsfonster || e2e_fel "Öva nu öppnade inget fönster den andra gången"
 tredje="$(ovningsfonster)"
 read -r x y < <(lage "$tredje")
 sleep 1
+klicka $((x + 457)) $((y + 308)) # Skjut upp
+minimerat() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+bradskande() { xprop -id "$1" WM_HINTS 2>/dev/null | grep -q 'urgency hint bit is set'; }
+e2e_vanta 5 minimerat "$tredje" || e2e_fel "Skjut upp minimerade inte fönstret"
+e2e_vanta 3 bradskande "$tredje" || e2e_fel "det minimerade fönstret blinkar inte"
+e2e_skarmbild 6-uppskjuten
+xdotool windowactivate --sync "$tredje" 2>/dev/null || xdotool windowmap "$tredje"
+e2e_vanta 5 har_ovningsfonster || e2e_fel "fönstret kom inte tillbaka"
+sleep 1.5
+e2e_skarmbild 7-tillbaka
+har_innehall "$E2E_BILDER/7-tillbaka.png" "$video" || e2e_fel "filmen köades inte igen"
+bradskande "$tredje" && e2e_fel "fönstret blinkar fortfarande"
+e2e_logg "Skjut upp: minimerat, blinkande, tillbaka med filmen köad"
 klicka $((x + 522)) $((y + 308)) # Avbryt
 e2e_vanta 10 borta "$tredje" || e2e_fel "Avbryt stängde inte fönstret"
 sleep 3
 inget_ovningsfonster || e2e_fel "serien gick vidare efter Avbryt"
-e2e_skarmbild 6-avbruten
+e2e_skarmbild 8-avbruten
 kill -0 "$RASTINO_PID" || e2e_fel "programmet slutade"
 e2e_har_ikon || e2e_fel "ikonen försvann"
 e2e_logg "Avbryt avslutade serien"
