@@ -89,6 +89,7 @@ if [ -z "$TID" ] && [ ${#UTAN[@]} -eq 0 ]; then
     exit 1
 fi
 HZ="$(getconf CLK_TCK)"
+PERF_HZ=4000
 
 # CPU time of the whole process in clock ticks (all threads, also ended ones).
 process_cpu() { awk '{ print $14 + $15 }' "/proc/$PID/stat"; }
@@ -114,11 +115,24 @@ matning() {
     local namn="$1"
     shift
     local c0 t0 v0 b0 b1 c1 t1 v1 sek
+    local perf=""
     tradar_ns >"$TMP/tradar0"
+    # Where perf is at hand it samples the library's thread as well: a virtual machine can charge a
+    # thread for time in which it did not run, a sampler sees only what ran.
+    if [ -n "$TID" ] && command -v perf >/dev/null; then
+        perf record -q -F "$PERF_HZ" -t "$TID" -o "$TMP/perf.data" >/dev/null 2>&1 &
+        perf=$!
+    fi
     c0=$(process_cpu) t0=$(trad_ns) v0=$(vaxlingar) b0=$(date +%s%N)
     "$@"
     c1=$(process_cpu) t1=$(trad_ns) v1=$(vaxlingar) b1=$(date +%s%N)
     tradar_ns >"$TMP/tradar1"
+    local prov=""
+    if [ -n "$perf" ]; then
+        kill -INT "$perf" 2>/dev/null || true
+        wait "$perf" 2>/dev/null || true
+        prov="$(perf report -i "$TMP/perf.data" --stdio 2>/dev/null | awk '/^# Samples:/ { print $3; exit }')"
+    fi
     sek=$(awk -v a="$b0" -v b="$b1" 'BEGIN { printf "%.2f", (b - a) / 1e9 }')
     awk -v s="$sek" 'NR == FNR { fore[$1] = $3; next } {
         d = $3 - fore[$1]; if (d > 0) printf "    tråd %-8s %-16s %7.4f %%\n", $1, $2, 100 * d / 1e9 / s }' \
@@ -127,6 +141,11 @@ matning() {
         printf "%-16s %7.2f s  process %6.3f %% av en kärna  tråd %7.4f %%  väckningar %6d (%.2f/s)\n",
             n, s, 100 * c / hz / s, 100 * t / 1e9 / s, v, v / s
         if (v > 0) printf "    %.1f µs per väckning av bibliotekets tråd\n", t / 1e3 / v }'
+    if [ -n "$prov" ]; then
+        awk -v p="$prov" -v hz="$PERF_HZ" -v s="$sek" -v v=$((v1 - v0)) 'BEGIN {
+            ms = 1000 * p / hz; printf "    perf: %d prov = %.1f ms körning, %.4f %% av en kärna", p, ms, ms / 10 / s
+            if (v > 0) printf ", %.1f µs per väckning", 1000 * ms / v; print "" }'
+    fi
     cat "$TMP/fordelning"
 }
 
