@@ -120,15 +120,25 @@ QPushButton* knapp(QWidget* agare, const char* namn, const QRect& plats, const Q
     return k;
 }
 
+#ifdef RASTINO_XCB
+// The X server's connection when the windows are on X11 (the offscreen platform has an X11 interface
+// without one).
+xcb_connection_t* xcbForbindelse() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+#endif
+
 // The window has only the close box, yet "Skjut upp" minimizes it. A window manager on X11 refuses to
 // minimize a window whose Motif hints leave out the minimize function, which Qt does for a window
 // without a minimize button: the function is put back, the button stays away.
 void tillatMinimering(QWidget* fonster) {
 #ifdef RASTINO_XCB
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    xcb_connection_t* c = xcbForbindelse();
+    if (!c)
         return;
-    xcb_connection_t* c = x11->connection();
     static const char kNamn[] = "_MOTIF_WM_HINTS";
     xcb_intern_atom_reply_t* atom =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kNamn - 1, kNamn), nullptr);
@@ -162,10 +172,9 @@ void tillatMinimering(QWidget* fonster) {
 // unflashed), the hint does.
 void sattBradskande(QWidget* fonster, bool bradskande) {
 #ifdef RASTINO_XCB
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !fonster->testAttribute(Qt::WA_WState_Created))
+    xcb_connection_t* c = xcbForbindelse();
+    if (!c || !fonster->testAttribute(Qt::WA_WState_Created))
         return;
-    xcb_connection_t* c = x11->connection();
     const auto id = static_cast<xcb_window_t>(fonster->winId());
     // flags, input, initial state, icon pixmap, icon window, icon x, icon y, icon mask, window group
     quint32 tips[9] = {};
