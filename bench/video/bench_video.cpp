@@ -3,7 +3,7 @@
 // phases in one process: idle with no window, the window open with its first frame cued, and the
 // film playing from "Starta" until the window closes by itself.
 //
-//   bench_video [--film <file.m1v>] [--sekunder <n>]
+//   bench_video [--film <file.m1v>] [--sekunder <n>] [--gange <n>]
 //
 // Without --film it plays a film made on the spot (338 x 334, 25 frames a second, moving). Runs on
 // the platform in force: under X (Xvfb, see kor.sh) it includes the cost of drawing to the screen.
@@ -28,6 +28,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -94,12 +95,15 @@ int main(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("Rastino"));
     QString film;
     int vilosekunder = 5;
+    int gange = 3;
     const QStringList arg = app.arguments();
     for (int i = 1; i + 1 < arg.size(); ++i) {
         if (arg[i] == QLatin1String("--film"))
             film = QFileInfo(arg[i + 1]).absoluteFilePath();
         else if (arg[i] == QLatin1String("--sekunder"))
             vilosekunder = arg[i + 1].toInt();
+        else if (arg[i] == QLatin1String("--gange"))
+            gange = std::max(1, arg[i + 1].toInt());
     }
 
     QTemporaryDir dir;
@@ -159,30 +163,40 @@ int main(int argc, char** argv) {
     const long viloRss = statusKb("VmRSS");
     const Fas vila = mat([&] { korLoop(vilosekunder * 1000); });
 
-    Fas kode;
-    Fas spel;
+    // Each window anew, as the series loop opens them. A virtual machine's pauses can be booked as CPU
+    // time of whatever ran at the moment, so the median of a few plays is the figure.
+    QList<Fas> kodade;
+    QList<Fas> spelade;
     long fonsterRss = 0;
-    {
+    for (int i = 0; i < gange; ++i) {
         TOvningsform f;
         QEventLoop stangd;
         QObject::connect(&f, &QDialog::finished, &stangd, &QEventLoop::quit);
         f.show();
-        kode = mat([&] { korLoop(vilosekunder * 1000); });
-        fonsterRss = statusKb("VmRSS");
+        kodade.append(mat([&] { korLoop(vilosekunder * 1000); }));
+        fonsterRss = std::max(fonsterRss, statusKb("VmRSS"));
         if (!f.StartButton->isEnabled()) {
             std::fprintf(stderr, "filmen kunde inte köas\n");
             return 1;
         }
         f.StartButton->click();
-        spel = mat([&] { stangd.exec(); });
+        spelade.append(mat([&] { stangd.exec(); }));
+        std::fprintf(stderr, "spelning %d: %.2f %% av en kärna\n", i + 1, spelade.last().andel());
     }
     const long topp = statusKb("VmHWM");
+    auto median = [](QList<Fas> f) {
+        std::sort(f.begin(), f.end(), [](const Fas& a, const Fas& b) { return a.andel() < b.andel(); });
+        return f[f.size() / 2];
+    };
+    const Fas kode = median(kodade);
+    const Fas spel = median(spelade);
 
     std::printf("plattform           %s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("film                %dx%d, %d bilder, %.0f bilder/s, Langd %d ms\n", post.Bredd, post.Hojd,
                 bilder, avkodare.bildfrekvens(), post.Langd);
     std::printf("vila utan fönster   %5.2f %% av en kärna (%.2f s CPU på %.1f s)\n", vila.andel(), vila.cpu,
                 vila.vagg);
+    std::printf("(median av %d)\n", gange);
     std::printf("fönster, köad film  %5.2f %% av en kärna (%.2f s CPU på %.1f s)\n", kode.andel(), kode.cpu,
                 kode.vagg);
     std::printf("filmen spelas       %5.2f %% av en kärna (%.2f s CPU på %.1f s)\n", spel.andel(), spel.cpu,
