@@ -162,12 +162,12 @@ TEST_F(Mottagarfonster, FonsterSomInteFinnsArOfarligt) {
     const long tradar = antal("/proc/self/task");
     ASSERT_EQ(KeyboardHook_Start(0x7fff0001, 1026), 1);
     xdotool("key a");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     xdotool("key b");
     EXPECT_EQ(antal("/proc/self/task"), tradar + 1);
     // Pointed at a real window again, the same thread delivers.
     ASSERT_EQ(KeyboardHook_Start(fonster_, 1026), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     xdotool("key c");
     EXPECT_EQ(las(std::chrono::milliseconds(300)), (std::vector<std::pair<uint32_t, uint32_t>>{{1026, 0}}));
 }

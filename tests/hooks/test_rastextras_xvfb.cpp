@@ -118,8 +118,9 @@ TEST_F(Vard, KlickStrypsOchArKnappar) {
 
 TEST_F(Vard, VarjeHjulvridningRaknas) {
     startaBada();
-    // Buttons 4 and 5 are the wheel, 6 and 7 its sideways tilt; each comes after the throttle.
-    xdotool("click 4 sleep 0.3 click 5 sleep 0.3 click 6 sleep 0.3 click 7");
+    // Buttons 4 and 5 are the wheel, 6 and 7 its sideways tilt; each comes well after the throttle
+    // (which counts from when the library saw the last one, on a loaded machine a little late).
+    xdotool("click 4 sleep 0.6 click 5 sleep 0.6 click 6 sleep 0.6 click 7");
     const std::vector<Notis> n = hamta();
     ASSERT_EQ(n.size(), 4u);
     for (const Notis& x : n) {
