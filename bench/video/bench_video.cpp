@@ -190,6 +190,9 @@ int main(int argc, char** argv) {
     };
     const Fas kode = median(kodade);
     const Fas spel = median(spelade);
+    double minst = spelade.first().andel();
+    for (const Fas& f : spelade)
+        minst = std::min(minst, f.andel());
 
     std::printf("plattform           %s\n", qPrintable(QGuiApplication::platformName()));
     std::printf("film                %dx%d, %d bilder, %.0f bilder/s, Langd %d ms\n", post.Bredd, post.Hojd,
@@ -199,8 +202,8 @@ int main(int argc, char** argv) {
     std::printf("(median av %d)\n", gange);
     std::printf("fönster, köad film  %5.2f %% av en kärna (%.2f s CPU på %.1f s)\n", kode.andel(), kode.cpu,
                 kode.vagg);
-    std::printf("filmen spelas       %5.2f %% av en kärna (%.2f s CPU på %.1f s)\n", spel.andel(), spel.cpu,
-                spel.vagg);
+    std::printf("filmen spelas       %5.2f %% av en kärna (%.2f s CPU på %.1f s; lägst %.2f %%)\n",
+                spel.andel(), spel.cpu, spel.vagg, minst);
     std::printf("minne i vila        %6.1f MB\n", viloRss / 1024.0);
     std::printf("minne, fönster öppet %5.1f MB\n", fonsterRss / 1024.0);
     std::printf("toppminne           %6.1f MB (%.1f MB mer än i vila)\n", topp / 1024.0,

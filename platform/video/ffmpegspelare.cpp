@@ -12,8 +12,8 @@
 
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
-#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -24,9 +24,8 @@ constexpr int kKolangd = FfmpegSpelare::kHogstAntalBilder - 2;
 // The picture that the player draws: a child of the display area that fills its contents.
 class Bildyta : public QWidget {
 public:
-    Bildyta(QWidget* yta, std::function<void(QSize)> nyStorlek)
-        : QWidget(yta)
-        , nyStorlek_(std::move(nyStorlek)) {
+    explicit Bildyta(QWidget* yta)
+        : QWidget(yta) {
         setObjectName(QStringLiteral("Videobild"));
         // Opaque: a new frame repaints only the picture, never the windows beneath it.
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -49,19 +48,29 @@ protected:
             folj();
         return false;
     }
-    void resizeEvent(QResizeEvent*) override { nyStorlek_(size() * devicePixelRatioF()); }
+    // A frame as large as the area, give or take its border, is drawn as it is, centred (the border
+    // covers a pixel or two of its edge): sharp, and no scaling at 25 frames a second. Any other
+    // area gets the frame scaled to fill it.
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        if (bild_.isNull())
+        if (bild_.isNull()) {
             p.fillRect(rect(), Qt::black);
-        else
+            return;
+        }
+        const QSize skillnad = bild_.size() - size();
+        if (std::abs(skillnad.width()) <= kKant && std::abs(skillnad.height()) <= kKant) {
+            if (skillnad.width() < 0 || skillnad.height() < 0)
+                p.fillRect(rect(), Qt::black);
+            p.drawImage(QPoint(-skillnad.width() / 2, -skillnad.height() / 2), bild_);
+        } else {
             p.drawImage(rect(), bild_);
+        }
     }
 
 private:
+    static constexpr int kKant = 4;
     void folj() { setGeometry(parentWidget()->contentsRect()); }
 
-    std::function<void(QSize)> nyStorlek_;
     QImage bild_;
 };
 
@@ -72,7 +81,6 @@ struct FfmpegSpelare::Data {
     std::mutex las;
     std::condition_variable plats; // room in the queue, or the thread is to end
     std::deque<QImage> ko;
-    QSize malstorlek;
     bool sluta = false;
     bool avkodatSlut = false;
 
@@ -93,15 +101,13 @@ struct FfmpegSpelare::Data {
 
     void avkoda() {
         for (;;) {
-            QSize storlek;
             {
                 std::unique_lock<std::mutex> l(las);
                 plats.wait(l, [this] { return sluta || static_cast<int>(ko.size()) < kKolangd; });
                 if (sluta)
                     return;
-                storlek = malstorlek;
             }
-            QImage bild = avkodare->nasta(storlek);
+            QImage bild = avkodare->nasta();
             std::lock_guard<std::mutex> l(las);
             if (bild.isNull()) {
                 avkodatSlut = true;
@@ -186,18 +192,12 @@ void FfmpegSpelare::oppna(const QString& fil, QWidget* yta) {
     avkodare->oppna(fil);
     Data& d = *d_;
     if (yta) {
-        d.bildyta = new Bildyta(yta, [this](QSize s) {
-            std::lock_guard<std::mutex> l(d_->las);
-            d_->malstorlek = s;
-        });
+        d.bildyta = new Bildyta(yta);
         d.bildyta->hide();
     }
-    d.malstorlek = d.bildyta && !d.bildyta->size().isEmpty()
-                       ? d.bildyta->size() * d.bildyta->devicePixelRatioF()
-                       : avkodare->storlek();
     // A file counts as video only when its first frame decodes whole; later frames that are damaged
     // are shown as the decoder mends them.
-    d.forsta = avkodare->nasta(d.malstorlek);
+    d.forsta = avkodare->nasta();
     if (d.forsta.isNull() || !avkodare->senasteHel()) {
         d.forsta = QImage();
         delete d.bildyta.data();

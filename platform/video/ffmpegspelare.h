@@ -5,8 +5,9 @@
 #include <QSize>
 #include <memory>
 
-// The player on FFmpeg. A decoding thread keeps a few converted frames ahead; the user-interface
-// thread shows them at the stream's frame rate in a picture of its own that fills the display area.
+// The player on FFmpeg. A decoding thread keeps a few frames ahead, converted at the film's own size;
+// the user-interface thread shows them at the stream's frame rate in a picture of its own that fills
+// the display area.
 class FfmpegSpelare : public Videospelare {
 public:
     FfmpegSpelare();

@@ -158,13 +158,17 @@ TEST_F(Videospelartest, BildfrekvensenKommerFranStrommen) {
 }
 
 TEST_F(Videospelartest, BildenFyllerYtanSomDenFar) {
-    yta_.setGeometry(0, 0, 322, 242);
-    spelare_.oppna(film_, &yta_);
-    spelare_.spela();
-    spelare_.pausa();
-    EXPECT_EQ(visadBild({1, 1}), 0);
-    EXPECT_EQ(visadBild({320, 240}), 0);
-    EXPECT_EQ(visadBild({321, 241}), -2);
+    // Twice the film's size: scaled. The film's size with its border inside: drawn as it is, centred.
+    for (QSize storlek : {QSize(322, 242), QSize(160, 120)}) {
+        SCOPED_TRACE(storlek.width());
+        yta_.resize(storlek);
+        spelare_.oppna(film_, &yta_);
+        spelare_.spela();
+        spelare_.pausa();
+        EXPECT_EQ(visadBild({1, 1}), 0);
+        EXPECT_EQ(visadBild({storlek.width() - 2, storlek.height() - 2}), 0);
+        EXPECT_EQ(visadBild({storlek.width() - 1, storlek.height() - 1}), -2);
+    }
 }
 
 TEST_F(Videospelartest, StangSlapperFilmenOchYtanBlirTom) {
