@@ -164,7 +164,9 @@ QSize Avkodare::storlek() const {
     return d_ ? QSize(d_->kodek->width, d_->kodek->height) : QSize();
 }
 
-bool Avkodare::senasteHel() const { return d_ && d_->hel; }
+bool Avkodare::senasteHel() const {
+    return d_ && d_->hel;
+}
 
 double Avkodare::bildfrekvens() const {
     return d_ ? d_->frekvens : 0.0;
