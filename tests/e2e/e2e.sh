@@ -22,6 +22,8 @@ e2e_borja() {
     E2E_TMP="$(mktemp -d "/tmp/rastino-e2e-$E2E_NAMN.XXXXXX")"
     export HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/config" XDG_RUNTIME_DIR="$E2E_TMP/run"
     export XDG_DATA_HOME="$E2E_TMP/share"
+    # No sound card here: the sound theme plays to nothing instead of printing ALSA errors.
+    export CANBERRA_DRIVER=null
     mkdir -p "$HOME" "$XDG_CONFIG_HOME/Rastino" "$XDG_RUNTIME_DIR" "$XDG_DATA_HOME"
     chmod 700 "$XDG_RUNTIME_DIR"
     E2E_DATA="$E2E_TMP/data"
@@ -148,9 +150,23 @@ e2e_oppna_meny() {
     xdotool click 3
     e2e_vanta 5 e2e_meny_oppen
 }
-# Visible windows of the program: the tray icon is one, an open menu or tooltip one more.
-e2e_synliga() { xdotool search --onlyvisible --class rastino 2>/dev/null | wc -l; }
-e2e_meny_oppen() { [ "$(e2e_synliga)" -ge 2 ]; }
+# An open popup menu of the program: a visible override-redirect window that is no tooltip. The
+# tooltip of the tray icon (the countdown) is a window of the tooltip type.
+e2e_meny_oppen() {
+    local id
+    for id in $(xdotool search --onlyvisible --class rastino 2>/dev/null); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP || return 0
+    done
+    return 1
+}
+e2e_tips_synligt() {
+    local id
+    for id in $(xdotool search --onlyvisible --class rastino 2>/dev/null); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && return 0
+    done
+    return 1
+}
 
 # Chooses the menu item at a 0-based position among the visible items (separators do not count):
 # 0 Aktiverad, 1 Manuell, 2 Avstängd, 3 Öva nu, 4 Inställningar, 5 Tipsa En Vän, 6 Online, 7 Om,
@@ -180,4 +196,46 @@ e2e_vanta_slut() {
         sleep 0.1
     done
     return 124
+}
+
+# A visible window of the program by its exact title (empty when there is none).
+e2e_fonster() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+e2e_har_fonster() { [ -n "$(e2e_fonster "$1")" ]; }
+e2e_inget_fonster() { [ -z "$(e2e_fonster "$1")" ]; }
+# A visible window titled "Rastino" of the given client size, e.g. 559x421 (the exercise window).
+e2e_fonster_av_storlek() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Rastino$' 2>/dev/null); do
+        [ "$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')" = "$1" ] &&
+            { echo "$id"; return 0; }
+    done
+    return 1
+}
+e2e_har_storlek() { e2e_fonster_av_storlek "$1" >/dev/null; }
+e2e_ingen_storlek() { ! e2e_fonster_av_storlek "$1" >/dev/null; }
+# e2e_klicka_i <window> <x> <y>: a left click at a point of the window's client area.
+e2e_klicka_i() {
+    local x y
+    read -r x y < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        END { print x, y }')
+    xdotool mousemove $((x + $2)) $((y + $3))
+    sleep 0.1
+    xdotool click 1
+}
+# The picture of the tray icon now, as a small PNG (for telling icons apart).
+e2e_ikonbild() {
+    local xy
+    xy="$(xwininfo -id "$(e2e_ikon)" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }')"
+    import -window root -crop "$xy" +repage "$1" 2>/dev/null
+}
+# The desktop's browser replaced by a script that records the addresses it is given.
+e2e_spela_in_webblasare() {
+    mkdir -p "$E2E_TMP/bin"
+    E2E_ADRESSER="$E2E_TMP/adresser.txt"
+    : >"$E2E_ADRESSER"
+    printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\n' "$E2E_ADRESSER" >"$E2E_TMP/bin/xdg-open"
+    chmod +x "$E2E_TMP/bin/xdg-open"
+    ln -sf xdg-open "$E2E_TMP/bin/webblasare"
+    export PATH="$E2E_TMP/bin:$PATH" BROWSER="$E2E_TMP/bin/webblasare"
 }

@@ -59,6 +59,6 @@ e2e_logg "Intervall=20 och pagecontrol=Tab4 sparades"
 
 # The countdown restarted from the new interval: the tooltip reads just under 00:20:00.
 e2e_peka_pa_ikon
-e2e_vanta 5 e2e_meny_oppen || e2e_fel "ingen nedräkning vid hovring"
+e2e_vanta 5 e2e_tips_synligt || e2e_fel "ingen nedräkning vid hovring"
 sleep 0.3
 e2e_skarmbild 6-nedrakning

@@ -24,7 +24,7 @@ e2e_logg "andra starten: kod 0 efter $tid_ms ms, fortfarande en ikon"
 
 # Hovering shows the countdown, a right click opens the menu.
 e2e_peka_pa_ikon
-e2e_vanta 5 e2e_meny_oppen || e2e_fel "ingen nedräkning vid hovring"
+e2e_vanta 5 e2e_tips_synligt || e2e_fel "ingen nedräkning vid hovring"
 e2e_skarmbild 2-nedrakning
 e2e_oppna_meny || e2e_fel "menyn öppnades inte"
 e2e_skarmbild 3-meny
