@@ -48,7 +48,7 @@ TFilmpost film(quint16 langd, std::initializer_list<TStopp> stopp = {}, quint8 p
 
 // ---- The rules ----
 
-TEST(Ovningstick, HallparenJamforsMedProgressFöreOkningen) {
+TEST(Ovningstick, HallparenJamforsMedProgressForeOkningen) {
     const struct {
         const char* namn;
         TFilmpost film;
