@@ -276,7 +276,3 @@ double FfmpegSpelare::bildfrekvens() const {
 QSize FfmpegSpelare::videostorlek() const {
     return d_->videostorlek;
 }
-
-std::unique_ptr<Videospelare> skapaVideospelare() {
-    return std::make_unique<FfmpegSpelare>();
-}
