@@ -16,6 +16,9 @@ cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%d",
 procent() { awk -v ns="$1" -v s="$2" 'BEGIN { printf "%.2f %% of one core", ns / 1e9 / s * 100 }'; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 hwm_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+# Memory of the process's own: private pages, not the shared libraries' pages that other programs
+# map too.
+privat_kb() { awk '/^Private_(Clean|Dirty):/ { s += $2 } END { print s }' "/proc/$1/smaps_rollup"; }
 stoppa() {
     kill -TERM "$RASTINO_PID"
     e2e_vanta_slut 5 || true
@@ -36,7 +39,7 @@ rad "start to icon in the tray (median of 5)" "$(printf '%s\n' "${tider[@]}" | s
 e2e_starta
 e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon"
 sleep 3
-rad "resident memory after start-up" "$(($(rss_kb "$RASTINO_PID") / 1024)) MB"
+rad "resident memory after start-up" "$(($(rss_kb "$RASTINO_PID") / 1024)) MB ($(($(privat_kb "$RASTINO_PID") / 1024)) MB private)"
 
 # Idle: the program wakes every 4 s for the micro-pause check. A shell loop that wakes as often shows
 # what a wake-up alone costs on this machine.
@@ -51,7 +54,9 @@ kill "$jamfor"
 rad "CPU idle in Aktiverad" "$(awk -v ns=$((efter - fore)) -v j=$((jefter - jfore)) -v s="$VILA" \
     'BEGIN { printf "%.2f s per hour (a shell loop waking every 4 s: %.2f s per hour)", ns / 1e9 * 3600 / s, j / 1e9 * 3600 / s }')"
 
-# A flood of input: key presses and wheel turns as fast as xdotool sends them, for 20 seconds.
+# A flood of input: key presses and wheel turns as fast as xdotool sends them, for 20 seconds, on the
+# desktop (not on the tray icon, which would take the wheel turns as its own events).
+xdotool mousemove 600 300
 fore=$(cpu_ns "$RASTINO_PID")
 xdotool key --repeat 10000 --delay 2 shift >/dev/null 2>&1 &
 tangenter=$!
@@ -64,6 +69,7 @@ rad "CPU under an input flood (20 s)" "$(procent $((efter - fore)) 20)"
 
 # A film playing: "Öva nu" from the menu, then Starta.
 fore_rss=$(rss_kb "$RASTINO_PID")
+fore_privat=$(privat_kb "$RASTINO_PID")
 e2e_menyval 3
 sleep 1.5
 xdotool key Return
@@ -73,7 +79,7 @@ sleep 10
 efter=$(cpu_ns "$RASTINO_PID")
 e2e_skarmbild film
 rad "CPU while a film plays (10 s)" "$(procent $((efter - fore)) 10)"
-rad "memory while a film plays" "$(($(rss_kb "$RASTINO_PID") / 1024)) MB resident, $(( ($(hwm_kb "$RASTINO_PID") - fore_rss) / 1024 )) MB above idle at the peak"
+rad "memory while a film plays" "$(($(rss_kb "$RASTINO_PID") / 1024)) MB resident, $(( ($(hwm_kb "$RASTINO_PID") - fore_rss) / 1024 )) MB above idle at the peak, $(( ($(privat_kb "$RASTINO_PID") - fore_privat) / 1024 )) MB more private"
 xdotool key Escape
 sleep 1
 
