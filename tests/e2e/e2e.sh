@@ -168,9 +168,16 @@ e2e_tips_synligt() {
     return 1
 }
 
+# Chooses a menu item by its access key (u: Avsluta), also while some items are disabled.
+e2e_menytangent() {
+    e2e_oppna_meny || e2e_fel "menyn öppnades inte"
+    sleep 0.3
+    xdotool key "$1"
+}
+
 # Chooses the menu item at a 0-based position among the visible items (separators do not count):
 # 0 Aktiverad, 1 Manuell, 2 Avstängd, 3 Öva nu, 4 Inställningar, 5 Tipsa En Vän, 6 Online, 7 Om,
-# 8 Avsluta.
+# 8 Avsluta; with all items enabled (the arrow keys pass over disabled ones).
 e2e_menyval() {
     local n="$1" i
     e2e_oppna_meny || e2e_fel "menyn öppnades inte"

@@ -119,7 +119,8 @@ e2e_menyval 3
 e2e_vanta 10 ovningsfonster || e2e_fel "Öva nu öppnade inget fönster"
 sleep 1
 e2e_skarmbild 10-ovning-oppen
-e2e_menyval 8
+# The five window items are disabled now; Avsluta by its access key.
+e2e_menytangent u
 kod=0
 e2e_vanta_slut 5 || kod=$?
 [ "$kod" -eq 0 ] || e2e_fel "Avsluta under en övning gav kod $kod"
