@@ -1,12 +1,14 @@
 #include "app/ikoner.h"
 
+#include "platform/utseende.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
 namespace ikoner {
 namespace {
 
-const QColor kTeal(0, 100, 100);
+const QColor kTeal = kPanelfarg;
 const QColor kGul(255, 208, 32);
 const QColor kMork(40, 40, 48);
 const QColor kSkarm(150, 210, 250);

@@ -1,5 +1,7 @@
 #include "breaks/Mikropaus.h"
 
+#include "platform/utseende.h"
+
 #include "app/Main1.h"
 #include "platform/rastfel.h"
 #include "platform/rtf/rikttextvy.h"
@@ -21,14 +23,7 @@ Slumpkalla& programmetsSlump() {
 }
 Slumpkalla* slumpkalla = nullptr;
 
-const QColor kTeal(0, 100, 100);
-
-template <class T> T* placera(QWidget* foralder, const char* namn, int x, int y, int bredd, int hojd) {
-    auto* w = new T(foralder);
-    w->setObjectName(QString::fromLatin1(namn));
-    w->setGeometry(x, y, bredd, hojd);
-    return w;
-}
+const QColor kTeal = kPanelfarg;
 
 void vitBakgrund(QWidget* w) {
     QPalette p = w->palette();

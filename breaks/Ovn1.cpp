@@ -1,5 +1,7 @@
 #include "breaks/Ovn1.h"
 
+#include "platform/utseende.h"
+
 #include "platform/ljud.h"
 #include "platform/meddelanden.h"
 #include "platform/rastfel.h"
@@ -53,7 +55,7 @@ QRect videoyta(quint16 bredd, quint16 hojd) {
 
 namespace {
 
-const QColor kTeal(0, 100, 100);
+const QColor kTeal = kPanelfarg;
 
 const QString kVideofel = QStringLiteral(
     "Ett fel har uppstått. Ditt system kan inte spela upp videofilmer i detta läge.\n\n"
@@ -64,12 +66,6 @@ const QString kTextfel = QStringLiteral("Ett fel har uppstått. Övningstexten k
 
 const QString kStarta = QStringLiteral("Starta");
 const QString kPaus = QStringLiteral("Paus");
-
-template <class T> T* placera(T* w, const char* namn, const QRect& plats) {
-    w->setObjectName(QLatin1String(namn));
-    w->setGeometry(plats);
-    return w;
-}
 
 void farga(QWidget* w, const QColor& bakgrund, const QColor& text = Qt::black) {
     QPalette p = w->palette();
@@ -264,14 +260,7 @@ TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* paren
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setFixedSize(559, 421);
-    QFont typsnitt;
-    // MS Sans Serif, or the nearest in width: the fonts with Arial's metrics come before the wider
-    // DejaVu Sans.
-    typsnitt.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                          QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                          QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
-    typsnitt.setPixelSize(11);
-    setFont(typsnitt);
+    setFont(fonstertypsnitt());
     farga(this, kTeal);
 
     // The background covers the whole client area: its paint is the window's paint.

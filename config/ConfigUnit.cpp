@@ -1,5 +1,7 @@
 #include "config/ConfigUnit.h"
 
+#include "platform/utseende.h"
+
 #include "config/uppner.h"
 #include "platform/felrapport.h"
 #include "platform/fonsterfabrik.h"
@@ -30,12 +32,6 @@ using namespace installningar;
 namespace {
 
 constexpr int kBildsida = 110;
-
-template <class T> T* placera(T* w, const char* namn, const QRect& plats) {
-    w->setObjectName(QLatin1String(namn));
-    w->setGeometry(plats);
-    return w;
-}
 
 QLabel* etikett(QWidget* agare, const char* namn, const QRect& plats, const QString& text) {
     return placera(new QLabel(text, agare), namn, plats);
@@ -136,14 +132,7 @@ TConfigform::TConfigform(QWidget* parent)
     setObjectName(QStringLiteral("Configform"));
     setWindowTitle(QStringLiteral("Rastino - Inställningar "));
     setFixedSize(321, 401);
-    // The fixed layout below is measured for MS Sans Serif 8; the fonts with Arial's metrics come
-    // nearest in width, before the wider DejaVu Sans.
-    QFont typsnitt;
-    typsnitt.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                          QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                          QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
-    typsnitt.setPixelSize(11);
-    setFont(typsnitt);
+    setFont(fonstertypsnitt());
 
     PageControl1 = placera(new QTabWidget(this), "PageControl1", rect());
     Tab1 = new QWidget;

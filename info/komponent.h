@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/meddelanden.h"
+#include "platform/utseende.h"
 
 #include <QColor>
 #include <QFrame>
@@ -14,17 +15,12 @@
 // component a named child, so that tests find it by its name.
 namespace komponent {
 
-// The panel colour of the program's windows.
-inline const QColor kPanelfarg(0, 100, 100);
-
 // A child of the given kind with its name, at a position; with a size unless it sizes itself.
 template <class T> T* skapa(QWidget* far, const char* namn, int x, int y, int bredd = -1, int hojd = -1) {
-    auto* w = new T(far);
-    w->setObjectName(QString::fromLatin1(namn));
     if (bredd >= 0)
-        w->setGeometry(x, y, bredd, hojd);
-    else
-        w->move(x, y);
+        return placera<T>(far, namn, x, y, bredd, hojd);
+    auto* w = placera(new T(far), namn, QRect());
+    w->move(x, y);
     return w;
 }
 
