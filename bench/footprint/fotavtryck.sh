@@ -54,9 +54,14 @@ kill "$jamfor"
 rad "CPU idle in Aktiverad" "$(awk -v ns=$((efter - fore)) -v j=$((jefter - jfore)) -v s="$VILA" \
     'BEGIN { printf "%.2f s per hour (a shell loop waking every 4 s: %.2f s per hour)", ns / 1e9 * 3600 / s, j / 1e9 * 3600 / s }')"
 
-# A flood of input: key presses and wheel turns as fast as xdotool sends them, for 20 seconds, on the
-# desktop (not on the tray icon, which would take the wheel turns as its own events).
-xdotool mousemove 600 300
+# A flood of input: key presses and wheel turns as fast as xdotool sends them, for 20 seconds, over
+# another application's window (not the tray icon, which would take the wheel turns as its own
+# events, nor the desktop, where the window manager would switch workspaces).
+xmessage -geometry 300x100+300+200 "En annan tillämpning" >/dev/null 2>&1 &
+E2E_PIDER+=($!)
+disown
+sleep 1
+xdotool mousemove 450 250
 fore=$(cpu_ns "$RASTINO_PID")
 xdotool key --repeat 10000 --delay 2 shift >/dev/null 2>&1 &
 tangenter=$!
