@@ -318,6 +318,9 @@ void TMainform::MainTimerTimer() {
         if (lagemanuell)
             Ikonloop->sattPa(true);
         tjanster().fonster->visaBlinkfonster(stannakvar);
+        // "Avsluta" from the menu while the pre-warning showed: no series, nothing chosen or saved.
+        if (avslut::begart())
+            return;
     } else if (Parametrar.signal) {
         Ljud* ljud = tjanster().ljud;
         ljud->pip();

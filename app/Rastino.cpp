@@ -8,6 +8,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 namespace {
 
 // The last net of the top-level error report: an error that escapes an event handler ends that
@@ -28,10 +30,18 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    // A second instance ends at once, silently.
+    // A second instance ends at once, silently. Where no lock can be made at all, a break reminder
+    // that runs unguarded serves the user better than one that never starts.
     Instanslas las;
-    if (!las.ta(QStringLiteral("Rastino_1")))
+    switch (las.ta(QStringLiteral("Rastino_1"))) {
+    case Instanslas::Utfall::Tagen:
+        break;
+    case Instanslas::Utfall::Upptagen:
         return 0;
+    case Instanslas::Utfall::Otillganglig:
+        std::fputs("Rastino: låsfilen kan inte skapas; en andra instans upptäcks inte\n", stderr);
+        break;
+    }
 
     Rastapplikation app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rastino"));

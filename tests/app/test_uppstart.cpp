@@ -159,4 +159,17 @@ TEST_F(Uppstart, AvslutaEndsTheProgramAndItsWindows) {
     EXPECT_FALSE(f.notisikon.synlig);
 }
 
+TEST_F(Uppstart, AvslutaDuringThePreWarningOpensNoExerciseAndKeepsTheNextOne) {
+    lagra({{"varningsfonster", "1"}, {"timertyp", "0"}, {"Nuvarandeovning", "2"}});
+    katalog(3);
+    starta();
+    const QByteArray fore = miljo.lasFil(miljo.installningsfil());
+    f.fonster.skript[QStringLiteral("Blinkfonster")] = [&] { mf->AvslutaClick(); };
+    f.tid.framatMin(45);
+    EXPECT_TRUE(avslut::begart());
+    EXPECT_EQ(f.fonster.oppnade, QStringList{QStringLiteral("Blinkfonster")});
+    EXPECT_EQ(Parametrar.Nuvarandeovning, 2);
+    EXPECT_EQ(miljo.lasFil(miljo.installningsfil()), fore);
+}
+
 } // namespace
