@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The program's footprint as a user feels it, each figure on a line of its own:
-#   bench/footprint/fotavtryck.sh [build folder] [idle seconds]
+#   bench/footprint/fotavtryck.sh [build folder] [idle seconds] [seconds of use]
 # Runs the real program on Xvfb with the icewm tray in a temporary HOME, with the generated data.
 set -euo pipefail
 ROT="$(cd "$(dirname "$0")/../.." && pwd)"
 BYGG="$(cd "${1:-$ROT/build}" && pwd)"
 VILA="${2:-120}"
+ANVAND="${3:-3600}"
 export RASTINO="$BYGG/app/rastino" RASTINO_DATA="$BYGG/data" E2E_UT="$BYGG/bench"
 source "$ROT/tests/e2e/e2e.sh"
 e2e_borja fotavtryck
@@ -97,6 +98,51 @@ for _ in $(seq 50); do
     sleep 0.3
 done
 rad "resident memory after 50 exercise windows" "$(($(rss_kb "$RASTINO_PID") / 1024)) MB ($(( $(rss_kb "$RASTINO_PID") - fore_rss )) kB more)"
+stoppa
+
+# An hour of use: the program started again with short intervals stored by hand (a series of two
+# exercises every three minutes after the pre-warning, a micro-pause after a minute of steady
+# typing); the user types a little every two seconds, plays the first film of each series to its end
+# and closes the second window with Escape, closes every other micro-pause with OK and leaves the
+# rest to close by themselves.
+e2e_installningar Intervall=3 antalpergang=2 mikrointervall=1 mikrokanslighet=10 muskontroll=0 \
+    keykontroll=1 timertyp=0 signal=0 varningsfonster=1
+e2e_starta
+e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon"
+sleep 3
+fore_rss=$(rss_kb "$RASTINO_PID")
+fore_privat=$(privat_kb "$RASTINO_PID")
+ovningar=0 filmer=0 mikro=0 senaste_ovning="" senaste_mikro=""
+slut=$(($(date +%s) + ANVAND))
+while [ "$(date +%s)" -lt "$slut" ]; do
+    xdotool key --repeat 3 --delay 150 shift
+    id="$(e2e_fonster_av_storlek 559x421 || true)"
+    if [ -n "$id" ] && [ "$id" != "$senaste_ovning" ]; then
+        senaste_ovning="$id"
+        ovningar=$((ovningar + 1))
+        sleep 1
+        xdotool windowactivate --sync "$id" 2>/dev/null || true
+        if [ $((ovningar % 2)) -eq 1 ]; then
+            xdotool key Return # Starta has the focus
+            filmer=$((filmer + 1))
+        else
+            xdotool key Escape
+        fi
+    fi
+    id="$(e2e_fonster Mikropaus)"
+    if [ -n "$id" ] && [ "$id" != "$senaste_mikro" ]; then
+        senaste_mikro="$id"
+        mikro=$((mikro + 1))
+        if [ $((mikro % 2)) -eq 1 ]; then
+            sleep 1
+            xdotool windowactivate --sync "$id" 2>/dev/null || true
+            xdotool key Return # OK has the focus
+        fi
+    fi
+    sleep 1.5
+done
+kill -0 "$RASTINO_PID" || e2e_fel "programmet slutade under användningen"
+rad "resident memory after $((ANVAND / 60)) minutes of use" "$(($(rss_kb "$RASTINO_PID") / 1024)) MB, $(($(rss_kb "$RASTINO_PID") - fore_rss)) kB more than at its start, $(($(privat_kb "$RASTINO_PID") - fore_privat)) kB more private ($ovningar exercise windows, $filmer films played, $mikro micro-pauses)"
 stoppa
 
 # The micro-pause window has no menu item a user can reach: the window loop opens both kinds in
