@@ -129,7 +129,7 @@ while [ "$(date +%s)" -lt "$slut" ]; do
             xdotool key Escape
         fi
     fi
-    id="$(e2e_fonster Mikropaus)"
+    id="$(e2e_fonster Mikropaus || true)"
     if [ -n "$id" ] && [ "$id" != "$senaste_mikro" ]; then
         senaste_mikro="$id"
         mikro=$((mikro + 1))

@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 using Skapare = Videospelare* (*)();
@@ -28,44 +32,92 @@ private:
     QString fel_;
 };
 
-struct Modul {
-    Skapare skapare = nullptr;
-    QString fel;
-};
+// The module is loaded, by its absolute path from the program's own folder (or, in the build tree,
+// where the build put it) and never from the working directory, when a film is to be played, and
+// unloaded when its last player goes: FFmpeg brings a hundred libraries that a program waiting in
+// the tray should not keep in memory after an exercise.
+class Modul {
+public:
+    static Modul& instans() {
+        static Modul m;
+        return m;
+    }
 
-// Loaded once, from the program's own folder (or, in the build tree, where the build put it) by its
-// absolute path: never from the working directory.
-const Modul& modul() {
-    static const Modul m = [] {
-        Modul ut;
+    // The module's player, or nullptr with the reason in fel.
+    Videospelare* skapa(QString& fel) {
+        if (!skapare_ && !ladda(fel))
+            return nullptr;
+        ++anvandare_;
+        return skapare_();
+    }
+
+    void slapp() {
+        if (--anvandare_ > 0)
+            return;
+        skapare_ = nullptr;
+        bibliotek_.unload();
+#ifdef __GLIBC__
+        // What the decoder freed goes back to the system, not only to the heap.
+        malloc_trim(0);
+#endif
+    }
+
+private:
+    bool ladda(QString& fel) {
         QStringList stallen = {
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("rastino_video"))};
 #ifdef RASTINO_VIDEOMODUL_BYGG
         stallen.append(QStringLiteral(RASTINO_VIDEOMODUL_BYGG));
 #endif
+        QString forsta;
         for (const QString& stalle : stallen) {
-            QLibrary bibliotek(stalle);
-            if (!bibliotek.load()) {
-                if (ut.fel.isEmpty())
-                    ut.fel = bibliotek.errorString();
+            bibliotek_.setFileName(stalle);
+            if (!bibliotek_.load()) {
+                if (forsta.isEmpty())
+                    forsta = bibliotek_.errorString();
                 continue;
             }
-            ut.skapare = reinterpret_cast<Skapare>(bibliotek.resolve("rastino_skapa_videospelare"));
-            if (ut.skapare)
-                return ut;
-            ut.fel = bibliotek.errorString();
+            skapare_ = reinterpret_cast<Skapare>(bibliotek_.resolve("rastino_skapa_videospelare"));
+            if (skapare_)
+                return true;
+            forsta = bibliotek_.errorString();
+            bibliotek_.unload();
         }
-        ut.fel = QStringLiteral("Videospelaren kunde inte läsas in: %1").arg(ut.fel);
-        return ut;
-    }();
-    return m;
-}
+        fel = QStringLiteral("Videospelaren kunde inte läsas in: %1").arg(forsta);
+        return false;
+    }
+
+    QLibrary bibliotek_;
+    Skapare skapare_ = nullptr;
+    int anvandare_ = 0;
+};
+
+// The module's player, which gives the module back when it goes.
+class Modulspelare : public Videospelare {
+public:
+    explicit Modulspelare(Videospelare* inre)
+        : inre_(inre) {}
+    ~Modulspelare() override {
+        inre_.reset();
+        Modul::instans().slapp();
+    }
+    void oppna(const QString& fil, QWidget* yta) override { inre_->oppna(fil, yta); }
+    void spela() override { inre_->spela(); }
+    void pausa() override { inre_->pausa(); }
+    void ateruppta() override { inre_->ateruppta(); }
+    void stoppa() override { inre_->stoppa(); }
+    void stang() override { inre_->stang(); }
+    Lage lage() const override { return inre_->lage(); }
+
+private:
+    std::unique_ptr<Videospelare> inre_;
+};
 
 } // namespace
 
 std::unique_ptr<Videospelare> skapaVideospelare() {
-    const Modul& m = modul();
-    if (m.skapare)
-        return std::unique_ptr<Videospelare>(m.skapare());
-    return std::make_unique<UtanModul>(m.fel);
+    QString fel;
+    if (Videospelare* spelare = Modul::instans().skapa(fel))
+        return std::make_unique<Modulspelare>(spelare);
+    return std::make_unique<UtanModul>(fel);
 }
