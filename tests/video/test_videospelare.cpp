@@ -247,4 +247,28 @@ TEST_F(Videospelartest, EnFilAvklipptMittIPlayarFramTillKlippet) {
     EXPECT_LT(spelare_.bildnummer(), 24);
 }
 
+// The program's player comes from the video module, which stays loaded only while a player exists.
+bool modulenLaddad() {
+    QFile karta(QStringLiteral("/proc/self/maps"));
+    return karta.open(QIODevice::ReadOnly) && karta.readAll().contains("librastino_video");
+}
+
+TEST_F(Videospelartest, ModulenFinnsBaraMedanEnSpelareFinns) {
+    ASSERT_FALSE(modulenLaddad());
+    for (int varv = 0; varv < 2; ++varv) {
+        auto forsta = skapaVideospelare();
+        auto andra = skapaVideospelare();
+        EXPECT_TRUE(modulenLaddad()) << varv;
+        forsta->oppna(film_, &yta_);
+        forsta->spela();
+        ASSERT_TRUE(vanta([&] { return forsta->lage() == Lage::Stoppad; })) << varv; // played to its end
+        forsta.reset();
+        EXPECT_TRUE(modulenLaddad()) << varv;
+        andra->oppna(film_, &yta_);
+        EXPECT_EQ(andra->lage(), Lage::Stoppad) << varv;
+        andra.reset();
+        EXPECT_FALSE(modulenLaddad()) << varv;
+    }
+}
+
 } // namespace
