@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QPainter>
+#include <QPixmapCache>
 #include <cmath>
 
 TMainform* Mainform = nullptr;
@@ -79,6 +80,9 @@ TMainform::TMainform(QWidget* parent)
     setObjectName(QStringLiteral("Mainform"));
     setWindowTitle(QStringLiteral("Rastino"));
     setWindowIcon(ikoner::ikon(ikoner::Variant::Program));
+    // The style caches its drawings per palette, and every break window brings palettes of its own:
+    // with Qt's 10 MB default the cache would hold a day's windows. Redrawing a button costs less.
+    QPixmapCache::setCacheLimit(1024); // kB
 
     MainTimer = tjanster().timers->skapa();
     MainTimer->sattHandlare([this] { felrapport::skyddat([this] { MainTimerTimer(); }); });

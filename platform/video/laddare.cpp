@@ -1,4 +1,6 @@
+#include "platform/periodtimer.h"
 #include "platform/rastfel.h"
+#include "platform/tjanster.h"
 #include "platform/video/videospelare.h"
 
 #include <QCoreApplication>
@@ -34,8 +36,9 @@ private:
 
 // The module is loaded, by its absolute path from the program's own folder (or, in the build tree,
 // where the build put it) and never from the working directory, when a film is to be played, and
-// unloaded when its last player goes: FFmpeg brings a hundred libraries that a program waiting in
-// the tray should not keep in memory after an exercise.
+// unloaded a while after its last player went: FFmpeg brings a hundred libraries that a program
+// waiting in the tray should not keep in memory after an exercise, and the windows of one series
+// share one loading.
 class Modul {
 public:
     static Modul& instans() {
@@ -44,7 +47,10 @@ public:
     }
 
     // The module's player, or nullptr with the reason in fel.
+    static constexpr int kSlappMs = 30'000;
+
     Videospelare* skapa(QString& fel) {
+        slappTimer_.reset();
         if (!skapare_ && !ladda(fel))
             return nullptr;
         ++anvandare_;
@@ -54,6 +60,24 @@ public:
     void slapp() {
         if (--anvandare_ > 0)
             return;
+        Timerfabrik* timers = tjanster().timers;
+        if (!timers) {
+            avlasta();
+            return;
+        }
+        slappTimer_ = timers->skapa();
+        slappTimer_->sattIntervall(kSlappMs);
+        slappTimer_->sattHandlare([this] {
+            slappTimer_->sattPa(false);
+            avlasta();
+        });
+        slappTimer_->sattPa(true);
+    }
+
+private:
+    void avlasta() {
+        if (anvandare_ > 0 || !skapare_)
+            return;
         skapare_ = nullptr;
         bibliotek_.unload();
 #ifdef __GLIBC__
@@ -62,7 +86,6 @@ public:
 #endif
     }
 
-private:
     bool ladda(QString& fel) {
         QStringList stallen = {
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("rastino_video"))};
@@ -90,6 +113,7 @@ private:
     QLibrary bibliotek_;
     Skapare skapare_ = nullptr;
     int anvandare_ = 0;
+    std::unique_ptr<Periodtimer> slappTimer_;
 };
 
 // The module's player, which gives the module back when it goes.

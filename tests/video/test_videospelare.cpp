@@ -2,6 +2,7 @@
 // on a real timer, so these tests run the event loop and wait for conditions, never for set times.
 #include "platform/rastfel.h"
 #include "platform/video/ffmpegspelare.h"
+#include "tests/support/falska_tjanster.h"
 #include "tests/video/testfilm.h"
 
 #include <QFile>
@@ -247,13 +248,15 @@ TEST_F(Videospelartest, EnFilAvklipptMittIPlayarFramTillKlippet) {
     EXPECT_LT(spelare_.bildnummer(), 24);
 }
 
-// The program's player comes from the video module, which stays loaded only while a player exists.
+// The program's player comes from the video module, which stays loaded while a player exists and
+// for half a minute after the last one went.
 bool modulenLaddad() {
     QFile karta(QStringLiteral("/proc/self/maps"));
     return karta.open(QIODevice::ReadOnly) && karta.readAll().contains("librastino_video");
 }
 
-TEST_F(Videospelartest, ModulenFinnsBaraMedanEnSpelareFinns) {
+TEST_F(Videospelartest, ModulenFinnsBaraMedanDenBehovs) {
+    FalskaTjanster falska;
     ASSERT_FALSE(modulenLaddad());
     for (int varv = 0; varv < 2; ++varv) {
         auto forsta = skapaVideospelare();
@@ -263,10 +266,20 @@ TEST_F(Videospelartest, ModulenFinnsBaraMedanEnSpelareFinns) {
         forsta->spela();
         ASSERT_TRUE(vanta([&] { return forsta->lage() == Lage::Stoppad; })) << varv; // played to its end
         forsta.reset();
-        EXPECT_TRUE(modulenLaddad()) << varv;
         andra->oppna(film_, &yta_);
         EXPECT_EQ(andra->lage(), Lage::Stoppad) << varv;
         andra.reset();
+        // The next window of a series comes within the half minute and finds the module loaded.
+        falska.tid.framatMs(29'000);
+        EXPECT_TRUE(modulenLaddad()) << varv;
+        auto nasta = skapaVideospelare();
+        falska.tid.framatMs(60'000);
+        nasta->oppna(film_, &yta_);
+        EXPECT_EQ(nasta->lage(), Lage::Stoppad) << varv;
+        nasta.reset();
+        falska.tid.framatMs(29'999);
+        EXPECT_TRUE(modulenLaddad()) << varv;
+        falska.tid.framatMs(1);
         EXPECT_FALSE(modulenLaddad()) << varv;
     }
 }
