@@ -5,6 +5,7 @@
 #include "app/fonster.h"
 #include "platform/riktiga.h"
 #include "platform/tjanster.h"
+#include "platform/video/videospelare.h"
 #include "settings/globalaparametrar.h"
 
 #include <QApplication>
@@ -38,6 +39,7 @@ void stangSnart(int ms) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rastino"));
+    sattVideomodulensPlats(QStringLiteral(RASTINO_VIDEOMODUL_BYGG));
     QApplication::setQuitOnLastWindowClosed(false);
     const int varv = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50;
 

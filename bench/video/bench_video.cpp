@@ -13,6 +13,7 @@
 #include "platform/riktiga.h"
 #include "platform/tjanster.h"
 #include "platform/video/avkodare.h"
+#include "platform/video/videospelare.h"
 #include "platform/webboppnare.h"
 #include "settings/globalaparametrar.h"
 #include "tests/video/testfilm.h"
@@ -93,6 +94,7 @@ public:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Rastino"));
+    sattVideomodulensPlats(QStringLiteral(RASTINO_VIDEOMODUL_BYGG));
     QString film;
     int vilosekunder = 5;
     int gange = 3;

@@ -49,6 +49,8 @@ public:
     // The module's player, or nullptr with the reason in fel.
     static constexpr int kSlappMs = 30'000;
 
+    QString reservplats_;
+
     Videospelare* skapa(QString& fel) {
         slappTimer_.reset();
         if (!skapare_ && !ladda(fel))
@@ -89,9 +91,8 @@ private:
     bool ladda(QString& fel) {
         QStringList stallen = {
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("rastino_video"))};
-#ifdef RASTINO_VIDEOMODUL_BYGG
-        stallen.append(QStringLiteral(RASTINO_VIDEOMODUL_BYGG));
-#endif
+        if (!reservplats_.isEmpty())
+            stallen.append(reservplats_);
         QString forsta;
         for (const QString& stalle : stallen) {
             bibliotek_.setFileName(stalle);
@@ -138,6 +139,10 @@ private:
 };
 
 } // namespace
+
+void sattVideomodulensPlats(const QString& fil) {
+    Modul::instans().reservplats_ = QDir(fil).absolutePath();
+}
 
 std::unique_ptr<Videospelare> skapaVideospelare() {
     QString fel;

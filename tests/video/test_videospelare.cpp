@@ -257,6 +257,7 @@ bool modulenLaddad() {
 
 TEST_F(Videospelartest, ModulenFinnsBaraMedanDenBehovs) {
     FalskaTjanster falska;
+    sattVideomodulensPlats(QStringLiteral(RASTINO_VIDEOMODUL_BYGG));
     ASSERT_FALSE(modulenLaddad());
     for (int varv = 0; varv < 2; ++varv) {
         auto forsta = skapaVideospelare();
