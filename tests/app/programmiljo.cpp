@@ -13,19 +13,25 @@ Programmiljo::~Programmiljo() {
 }
 
 void Programmiljo::lagra(const QMap<QString, QString>& andra) {
-    QMap<QString, QString> v = {
-        {"Intervall", "45"},   {"mikrointervall", "15"}, {"mikrokanslighet", "20"},
-        {"signal", "0"},       {"varningsfonster", "0"}, {"pagecontrol", "Tab1"},
-        {"antalpergang", "1"}, {"muskontroll", "1"},     {"keykontroll", "1"},
-        {"timertyp", "1"},     {"modellnamn", "Nicke"},  {"Nuvarandeovning", "1"},
-        {"wizard", "1"},       {"showsplash", "0"},      {"Mode", "0"},
-    };
-    for (auto it = andra.begin(); it != andra.end(); ++it)
-        v[it.key()] = it.value();
-    QSettings s(miljo.installningsfil(), QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("Config"));
-    for (auto it = v.begin(); it != v.end(); ++it)
-        s.setValue(it.key(), it.value());
+    miljo.lagraInstallningar(
+        {
+            {"Intervall", "45"},
+            {"mikrointervall", "15"},
+            {"mikrokanslighet", "20"},
+            {"signal", "0"},
+            {"varningsfonster", "0"},
+            {"pagecontrol", "Tab1"},
+            {"antalpergang", "1"},
+            {"muskontroll", "1"},
+            {"keykontroll", "1"},
+            {"timertyp", "1"},
+            {"modellnamn", "Nicke"},
+            {"Nuvarandeovning", "1"},
+            {"wizard", "1"},
+            {"showsplash", "0"},
+            {"Mode", "0"},
+        },
+        andra);
 }
 
 void Programmiljo::katalog(int antal) {

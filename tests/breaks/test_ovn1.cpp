@@ -103,14 +103,6 @@ TEST(Ovningstick, VideoytanStarPaInreYtansBottenOchCentrerasKringX175) {
 
 class Ovningsfonstertest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // The offscreen platform cannot raise windows and says so at every paint.
-        static QtMessageHandler forra = qInstallMessageHandler(
-            [](QtMsgType typ, const QMessageLogContext& sammanhang, const QString& text) {
-                if (!text.contains(QLatin1String("does not support raise()")))
-                    forra(typ, sammanhang, text);
-            });
-    }
     void SetUp() override {
         forraKatalog_ = Katalog;
         forraParametrar_ = Parametrar;

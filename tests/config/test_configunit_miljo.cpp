@@ -64,20 +64,25 @@ Dialogmiljo::~Dialogmiljo() {
 }
 
 void Dialogmiljo::lagra(const QMap<QString, QString>& andra) {
-    QMap<QString, QString> v = {
-        {"Intervall", "45"},   {"mikrointervall", "15"},      {"mikrokanslighet", "20"},
-        {"signal", "1"},       {"varningsfonster", "0"},      {"pagecontrol", "Tab1"},
-        {"antalpergang", "2"}, {"muskontroll", "1"},          {"keykontroll", "0"},
-        {"timertyp", "1"},     {"modellnamn", "Slumpmässig"}, {"Nuvarandeovning", "7"},
-        {"wizard", "1"},       {"showsplash", "0"},           {"Mode", "0"},
-    };
-    for (auto it = andra.begin(); it != andra.end(); ++it)
-        v[it.key()] = it.value();
-    QSettings s(miljo.installningsfil(), QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("Config"));
-    s.remove(QString());
-    for (auto it = v.begin(); it != v.end(); ++it)
-        s.setValue(it.key(), it.value());
+    miljo.lagraInstallningar(
+        {
+            {"Intervall", "45"},
+            {"mikrointervall", "15"},
+            {"mikrokanslighet", "20"},
+            {"signal", "1"},
+            {"varningsfonster", "0"},
+            {"pagecontrol", "Tab1"},
+            {"antalpergang", "2"},
+            {"muskontroll", "1"},
+            {"keykontroll", "0"},
+            {"timertyp", "1"},
+            {"modellnamn", "Slumpmässig"},
+            {"Nuvarandeovning", "7"},
+            {"wizard", "1"},
+            {"showsplash", "0"},
+            {"Mode", "0"},
+        },
+        andra);
 }
 
 void Dialogmiljo::oppna(const QMap<QString, QString>& andra) {

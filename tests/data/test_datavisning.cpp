@@ -17,14 +17,6 @@ namespace {
 
 class Datavisning : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        // The offscreen platform cannot raise windows and says so at every paint.
-        static QtMessageHandler forra = qInstallMessageHandler(
-            [](QtMsgType typ, const QMessageLogContext& sammanhang, const QString& text) {
-                if (!text.contains(QLatin1String("does not support raise()")))
-                    forra(typ, sammanhang, text);
-            });
-    }
     void SetUp() override {
         forraMapp_ = QDir::currentPath();
         forraKatalog_ = Katalog;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -46,4 +47,14 @@ QByteArray Tempmiljo::lasFil(const QString& relativ) const {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
+}
+
+void Tempmiljo::lagraInstallningar(QMap<QString, QString> grund, const QMap<QString, QString>& andra) const {
+    for (auto it = andra.begin(); it != andra.end(); ++it)
+        grund[it.key()] = it.value();
+    QSettings s(installningsfil(), QSettings::IniFormat);
+    s.beginGroup(QStringLiteral("Config"));
+    s.remove(QString());
+    for (auto it = grund.begin(); it != grund.end(); ++it)
+        s.setValue(it.key(), it.value());
 }

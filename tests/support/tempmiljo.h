@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -15,6 +16,9 @@ public:
     QString installningsfil() const; // the user's settings file in this environment
     void skrivFil(const QString& relativ, const QByteArray& innehall) const;
     QByteArray lasFil(const QString& relativ) const;
+    // The settings file's [Config] group as these values, nothing else, each stored as text;
+    // `andra` overrides or adds to `grund`.
+    void lagraInstallningar(QMap<QString, QString> grund, const QMap<QString, QString>& andra) const;
 
 private:
     QTemporaryDir dir_;
