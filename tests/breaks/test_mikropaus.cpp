@@ -132,7 +132,6 @@ TEST_F(Mikropaustest, AllaFjortonTexternaOchIngaAndra) {
     sattMikroslump(nullptr); // the program's own generator
     std::set<int> visade;
     for (int i = 0; i < 300; ++i) {
-        fakes.tid.framatMs(7);
         TMikroform f;
         f.show();
         visade.insert(textnummer(f));
