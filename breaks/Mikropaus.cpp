@@ -1,11 +1,10 @@
 #include "breaks/Mikropaus.h"
 
-#include "platform/utseende.h"
-
 #include "app/Main1.h"
 #include "platform/rastfel.h"
 #include "platform/rtf/rikttextvy.h"
 #include "platform/tjanster.h"
+#include "platform/utseende.h"
 #include "settings/globalaparametrar.h"
 
 #include <QFrame>
@@ -22,8 +21,6 @@ Slumpkalla& programmetsSlump() {
     return *kalla;
 }
 Slumpkalla* slumpkalla = nullptr;
-
-const QColor kTeal = kPanelfarg;
 
 void vitBakgrund(QWidget* w) {
     QPalette p = w->palette();
@@ -62,7 +59,7 @@ TMikroform::TMikroform(QWidget* parent)
     typsnitt.setStyleHint(QFont::SansSerif);
     setFont(typsnitt);
     QPalette p = palette();
-    p.setColor(QPalette::Window, kTeal);
+    p.setColor(QPalette::Window, kPanelfarg);
     setPalette(p);
     setAutoFillBackground(true);
 

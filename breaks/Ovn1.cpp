@@ -1,13 +1,12 @@
 #include "breaks/Ovn1.h"
 
-#include "platform/utseende.h"
-
 #include "platform/ljud.h"
 #include "platform/meddelanden.h"
 #include "platform/rastfel.h"
 #include "platform/rtf/rikttextvy.h"
 #include "platform/sokvag.h"
 #include "platform/tjanster.h"
+#include "platform/utseende.h"
 #include "platform/webboppnare.h"
 #include "settings/globalaparametrar.h"
 
@@ -54,8 +53,6 @@ QRect videoyta(quint16 bredd, quint16 hojd) {
 // ---- Small components ----
 
 namespace {
-
-const QColor kTeal = kPanelfarg;
 
 const QString kVideofel = QStringLiteral(
     "Ett fel har uppstått. Ditt system kan inte spela upp videofilmer i detta läge.\n\n"
@@ -238,7 +235,7 @@ void Matare::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), Qt::white);
     if (max_ > 0 && progress_ > 0) {
         const int b = static_cast<int>(static_cast<qint64>(inre.width()) * progress_ / max_);
-        p.fillRect(QRect(inre.left(), inre.top(), b, inre.height()), kTeal);
+        p.fillRect(QRect(inre.left(), inre.top(), b, inre.height()), kPanelfarg);
     }
     p.setPen(Qt::black);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -261,14 +258,14 @@ TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* paren
                    Qt::WindowStaysOnTopHint);
     setFixedSize(559, 421);
     setFont(fonstertypsnitt());
-    farga(this, kTeal);
+    farga(this, kPanelfarg);
 
     // The background covers the whole client area: its paint is the window's paint.
-    Backshape = placera(new Rektangel(kTeal, this), "Backshape", rect());
+    Backshape = placera(new Rektangel(kPanelfarg, this), "Backshape", rect());
     Backshape->malad = [this] { malningBegard(); };
 
     Panel2 = panel(this, "Panel2", {4, 11, 355, 358});
-    Shape2 = placera(new Rektangel(kTeal, Panel2), "Shape2", {6, 13, 339, 334});
+    Shape2 = placera(new Rektangel(kPanelfarg, Panel2), "Shape2", {6, 13, 339, 334});
     Panel1 = panel(Panel2, "Panel1", ovning::videoyta(0, 0));
 
     Panel4 = panel(this, "Panel4", {362, 11, 192, 157});
@@ -342,7 +339,7 @@ QPixmap TOvningsform::ritaBanner() {
     QPainter p(&bild);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient bakgrund(0, 0, 550, 0);
-    bakgrund.setColorAt(0, kTeal);
+    bakgrund.setColorAt(0, kPanelfarg);
     bakgrund.setColorAt(1, QColor(0, 150, 140));
     p.fillRect(bild.rect(), bakgrund);
 

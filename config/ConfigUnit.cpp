@@ -1,13 +1,12 @@
 #include "config/ConfigUnit.h"
 
-#include "platform/utseende.h"
-
 #include "config/uppner.h"
 #include "platform/felrapport.h"
 #include "platform/fonsterfabrik.h"
 #include "platform/meddelanden.h"
 #include "platform/sokvag.h"
 #include "platform/tjanster.h"
+#include "platform/utseende.h"
 #include "settings/globalaparametrar.h"
 
 #include <QCheckBox>

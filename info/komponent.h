@@ -9,19 +9,17 @@
 #include <QMouseEvent>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 // Building blocks of the program's small windows, which are laid out in fixed pixel positions: each
 // component a named child, so that tests find it by its name.
 namespace komponent {
 
-// A child of the given kind with its name, at a position; with a size unless it sizes itself.
+// A child of the given kind with its name, at a position; with a size, or 0 x 0 for one that the
+// caller sizes to its content.
 template <class T> T* skapa(QWidget* far, const char* namn, int x, int y, int bredd = -1, int hojd = -1) {
-    if (bredd >= 0)
-        return placera<T>(far, namn, x, y, bredd, hojd);
-    auto* w = placera(new T(far), namn, QRect());
-    w->move(x, y);
-    return w;
+    return placera<T>(far, namn, x, y, std::max(bredd, 0), std::max(hojd, 0));
 }
 
 // Makes the letters of a component narrower, then smaller (down to 8 pixels), until the text fits the width:

@@ -34,8 +34,8 @@ private:
     QString fel_;
 };
 
-// The module is loaded, by its absolute path from the program's own folder (or, in the build tree,
-// where the build put it) and never from the working directory, when a film is to be played, and
+// The module is loaded, by its absolute path from the program's own folder (or from where a test or
+// benchmark said it is) and never from the working directory, when a film is to be played, and
 // unloaded a while after its last player went: FFmpeg brings a hundred libraries that a program
 // waiting in the tray should not keep in memory after an exercise, and the windows of one series
 // share one loading.
@@ -46,11 +46,11 @@ public:
         return m;
     }
 
-    // The module's player, or nullptr with the reason in fel.
     static constexpr int kSlappMs = 30'000;
 
-    QString reservplats_;
+    void sattReservplats(const QString& fil) { reservplats_ = fil; }
 
+    // The module's player, or nullptr with the reason in fel.
     Videospelare* skapa(QString& fel) {
         slappTimer_.reset();
         if (!skapare_ && !ladda(fel))
@@ -111,6 +111,7 @@ private:
         return false;
     }
 
+    QString reservplats_;
     QLibrary bibliotek_;
     Skapare skapare_ = nullptr;
     int anvandare_ = 0;
@@ -141,7 +142,7 @@ private:
 } // namespace
 
 void sattVideomodulensPlats(const QString& fil) {
-    Modul::instans().reservplats_ = QDir(fil).absolutePath();
+    Modul::instans().sattReservplats(QDir(fil).absolutePath());
 }
 
 std::unique_ptr<Videospelare> skapaVideospelare() {

@@ -8,13 +8,6 @@ e2e_installningar Intervall=45 timertyp=0 pagecontrol=Tab1
 e2e_dialog() { xdotool search --onlyvisible --name "^Rastino - Inst" 2>/dev/null | head -n 1; }
 e2e_har_dialog() { [ -n "$(e2e_dialog)" ]; }
 e2e_ingen_dialog() { [ -z "$(e2e_dialog)" ]; }
-# e2e_klicka_i <window> <x> <y>: a left click at a point of the window's client area.
-e2e_klicka_i() {
-    local x y
-    read -r x y < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-        END { print x, y }')
-    xdotool mousemove $((x + $2)) $((y + $3)) click 1
-}
 # A key for the dialog, and a moment for it to repaint.
 tangent() {
     xdotool key "$@"
