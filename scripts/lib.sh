@@ -37,17 +37,32 @@ bygg() {
     cmake --build "$BYGG"
 }
 
-# Starts Xvfb with the icewm tray on a free display and exports DISPLAY; the caller stops them.
-starta_virtuell_skarm() {
-    local n=90
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# starta_xvfb <width>x<height>: Xvfb on a display it picks itself (-displayfd), so servers started
+# side by side never share one; -noreset keeps it from resetting when its last client leaves, which
+# refuses the next connection for a moment. Exports DISPLAY, sets XVFB_PID; the caller stops it.
+starta_xvfb() {
+    local fil
+    fil="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$fil" >/dev/null 2>&1 &
     XVFB_PID=$!
-    export DISPLAY=":$n"
     local i
-    for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    for ((i = 0; i < 200; i++)); do
+        [ -s "$fil" ] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    DISPLAY=":$(head -n1 "$fil")"
+    rm -f "$fil"
+    export DISPLAY
+    [ "$DISPLAY" != ":" ]
+}
+
+# Starts Xvfb with the icewm tray and exports DISPLAY; the caller stops XVFB_PID and ICEWM_PID.
+starta_virtuell_skarm() {
+    starta_xvfb 1280x800 || return 1
     icewm >/dev/null 2>&1 &
     ICEWM_PID=$!
+    local i
     for i in $(seq 50); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
         sleep 0.1

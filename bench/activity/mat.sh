@@ -13,8 +13,7 @@
 # (default 20). RASTINO_BUILD_DIR chooses the build tree (default build/).
 set -euo pipefail
 
-ROT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-BYGG="${RASTINO_BUILD_DIR:-$ROT/build}"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 PROGRAM=vard
 UTAN=()
 SEK=20
@@ -50,10 +49,8 @@ stada() {
 }
 trap stada EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$TMP/skarm" >/dev/null 2>&1 &
-PIDER+=($!)
-for _ in $(seq 100); do [ -s "$TMP/skarm" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$TMP/skarm")"
+starta_xvfb 1280x800 || { echo "Xvfb startade inte" >&2; exit 1; }
+PIDER+=("$XVFB_PID")
 
 if [ "$PROGRAM" = vard ]; then
     mkfifo "$TMP/in"

@@ -3,12 +3,11 @@
 #   bench/footprint/fotavtryck.sh [build folder] [idle seconds] [seconds of use]
 # Runs the real program on Xvfb with the icewm tray in a temporary HOME, with the generated data.
 set -euo pipefail
-ROT="$(cd "$(dirname "$0")/../.." && pwd)"
+source "$(dirname "$0")/../../tests/e2e/e2e.sh"
 BYGG="$(cd "${1:-$ROT/build}" && pwd)"
 VILA="${2:-120}"
 ANVAND="${3:-3600}"
 export RASTINO="$BYGG/app/rastino" RASTINO_DATA="$BYGG/data" E2E_UT="$BYGG/bench"
-source "$ROT/tests/e2e/e2e.sh"
 e2e_borja fotavtryck
 e2e_installningar
 

@@ -5,6 +5,7 @@
 # missing), E2E_UT (where screenshots are kept).
 # shellcheck shell=bash
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 
 E2E_PIDER=()
 
@@ -47,6 +48,9 @@ e2e_borja() {
 
 e2e_stada() {
     local kod=$? pid
+    # TERM first, so that Xvfb takes its lock file with it.
+    for pid in "${E2E_PIDER[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+    sleep 0.2
     for pid in "${E2E_PIDER[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     if [ "$kod" -ne 0 ] && [ -s "$E2E_TMP/rastino.log" ]; then
         e2e_logg "programmets utskrift:"
@@ -57,20 +61,27 @@ e2e_stada() {
 }
 
 e2e_skarm() {
-    local n=$((100 + RANDOM % 800))
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    starta_xvfb 1280x800 || e2e_fel "Xvfb startade inte"
+    E2E_PIDER+=("$XVFB_PID")
+    disown "$XVFB_PID"
+    icewm >"$E2E_TMP/icewm.log" 2>&1 &
     E2E_PIDER+=($!)
     disown
-    export DISPLAY=":$n"
-    e2e_vanta 10 xdpyinfo || e2e_fel "Xvfb startade inte"
-    icewm >/dev/null 2>&1 &
-    E2E_PIDER+=($!)
-    disown
-    e2e_vanta 10 e2e_har_systemfalt || e2e_fel "icewm:s systemfält kom inte"
+    e2e_vanta 10 e2e_har_systemfalt || { cat "$E2E_TMP/icewm.log" >&2; e2e_fel "icewm:s systemfält kom inte"; }
 }
 
-e2e_har_systemfalt() { xwininfo -root -tree 2>/dev/null | grep -q '"SystemTray"'; }
+# The whole window tree. xwininfo stops half-way with BadWindow when a window goes away while it
+# walks the tree (a menu or tooltip closing), so a failed walk is taken again.
+e2e_trad() {
+    local i ut
+    for ((i = 0; i < 10; i++)); do
+        ut="$(xwininfo -root -tree 2>/dev/null)" && { printf '%s\n' "$ut"; return 0; }
+        sleep 0.05
+    done
+    return 1
+}
+
+e2e_har_systemfalt() { e2e_trad | grep -q '"SystemTray"'; }
 
 # e2e_vanta <seconds> <command...>: true as soon as the command succeeds.
 e2e_vanta() {
@@ -117,7 +128,7 @@ e2e_ikon() {
     e2e_ikoner | head -n 1
 }
 e2e_ikoner() {
-    xwininfo -root -tree 2>/dev/null | awk '/YXTrayEmbedder/ { inne = 1; next } inne && /child/ { next }
+    e2e_trad | awk '/YXTrayEmbedder/ { inne = 1; next } inne && /child/ { next }
         inne && /"Rastino"/ { print $1 } { inne = 0 }'
 }
 e2e_antal_ikoner() { e2e_ikoner | wc -l; }
@@ -132,8 +143,8 @@ e2e_mitt() {
 
 e2e_peka_pa_ikon() {
     local ikon xy
+    e2e_vanta 5 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
     ikon="$(e2e_ikon)"
-    [ -n "$ikon" ] || e2e_fel "ingen ikon i systemfältet"
     xy="$(e2e_mitt "$ikon")"
     xdotool mousemove 10 10
     sleep 0.2

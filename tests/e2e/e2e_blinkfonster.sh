@@ -10,7 +10,7 @@ e2e_installningar Intervall=1 varningsfonster=1 signal=0 muskontroll=0 keykontro
 plats="+$((1280 - 80))+40"
 # The client window at its absolute place (the window manager's frame holds it at +0+0).
 blinkfonster() {
-    xwininfo -root -tree 2>/dev/null | awk -v p="$plats" '/"Rastino"/ && / 32x32\+/ && index($0, " " p) { print $1; exit }'
+    e2e_trad | awk -v p="$plats" '/"Rastino"/ && / 32x32\+/ && index($0, " " p) { print $1; exit }'
 }
 har_blinkfonster() { [ -n "$(blinkfonster)" ]; }
 inget_blinkfonster() { [ -z "$(blinkfonster)" ]; }

@@ -10,7 +10,7 @@ e2e_installningar Intervall=3 mikrointervall=1 mikrokanslighet=10 muskontroll=0 
     signal=0 varningsfonster=0 modellnamn=Lotta
 mikrofonster() { e2e_fonster Mikropaus; }
 blinkfonster() {
-    xwininfo -root -tree 2>/dev/null | awk '/"Rastino"/ && / 32x32\+/ && index($0, " +1200+40") { print $1; exit }'
+    e2e_trad | awk '/"Rastino"/ && / 32x32\+/ && index($0, " +1200+40") { print $1; exit }'
 }
 har_blinkfonster() { [ -n "$(blinkfonster)" ]; }
 inget_blinkfonster() { [ -z "$(blinkfonster)" ]; }

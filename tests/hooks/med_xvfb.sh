@@ -1,20 +1,8 @@
 #!/usr/bin/env bash
-# Runs a command on an Xvfb of its own: the server picks a free display itself (-displayfd), so
-# tests can run side by side; -noreset keeps it from resetting when its last client leaves, which
-# refuses the next connection for a moment. The exit code is the command's.
+# Runs a command on an Xvfb of its own, so tests can run side by side. The exit code is the command's.
 set -euo pipefail
+source "$(dirname "$0")/../../scripts/lib.sh"
 
-skarmfil="$(mktemp)"
-trap 'rm -f "$skarmfil"' EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$skarmfil" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -f "$skarmfil"' EXIT
-for _ in $(seq 100); do
-    [ -s "$skarmfil" ] && break
-    kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb startade inte" >&2; exit 1; }
-    sleep 0.05
-done
-[ -s "$skarmfil" ] || { echo "Xvfb svarade inte" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$skarmfil")"
-export DISPLAY
+starta_xvfb 1024x768 || { echo "Xvfb startade inte" >&2; exit 1; }
+trap 'kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null' EXIT
 "$@"
