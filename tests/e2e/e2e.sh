@@ -133,6 +133,13 @@ e2e_ikoner() {
 }
 e2e_antal_ikoner() { e2e_ikoner | wc -l; }
 e2e_har_ikon() { [ -n "$(e2e_ikon)" ]; }
+# The icon is painted: its window shows more than the tray's plain background. It is embedded a
+# moment before it is drawn.
+e2e_ikon_syns() {
+    e2e_har_ikon || return 1
+    e2e_ikonbild "$E2E_TMP/ikon-nu.png" || return 1
+    [ "$(convert "$E2E_TMP/ikon-nu.png" -format %k info:)" -gt 2 ]
+}
 e2e_ingen_ikon() { [ -z "$(e2e_ikon)" ]; }
 
 # The centre of a window on the screen: "x y".

@@ -7,7 +7,8 @@ e2e_installningar
 
 e2e_starta
 e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
-e2e_logg "ikonen ligger i systemfältet: $(e2e_ikon)"
+e2e_vanta 5 e2e_ikon_syns || e2e_fel "ikonen ritas inte"
+e2e_logg "ikonen syns i systemfältet: $(e2e_ikon)"
 e2e_skarmbild 1-ikon
 FORSTA=$RASTINO_PID
 
