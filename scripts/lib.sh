@@ -41,25 +41,24 @@ bygg() {
 # side by side never share one; -noreset keeps it from resetting when its last client leaves, which
 # refuses the next connection for a moment. Exports DISPLAY, sets XVFB_PID; the caller stops it.
 starta_xvfb() {
-    local fil
+    local fil nr i
     fil="$(mktemp)"
     Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$fil" >/dev/null 2>&1 &
     XVFB_PID=$!
-    local i
     for ((i = 0; i < 200; i++)); do
         [ -s "$fil" ] && break
         kill -0 "$XVFB_PID" 2>/dev/null || break
         sleep 0.05
     done
-    DISPLAY=":$(head -n1 "$fil")"
+    nr="$(head -n1 "$fil")"
     rm -f "$fil"
-    export DISPLAY
-    [ "$DISPLAY" != ":" ]
+    [ -n "$nr" ] || return 1
+    export DISPLAY=":$nr"
 }
 
 # Starts Xvfb with the icewm tray and exports DISPLAY; the caller stops XVFB_PID and ICEWM_PID.
 starta_virtuell_skarm() {
-    starta_xvfb 1280x800 || return 1
+    starta_xvfb 1280x800 || { meddela "Xvfb startade inte"; return 1; }
     icewm >/dev/null 2>&1 &
     ICEWM_PID=$!
     local i
