@@ -142,10 +142,31 @@ e2e_ikon_syns() {
 }
 e2e_ingen_ikon() { [ -z "$(e2e_ikon)" ]; }
 
-# The centre of a window on the screen: "x y".
-e2e_mitt() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x + int(w / 2), y + int(h / 2) }'
+# e2e_geometri <window>: "x y width height" of the window's client area on the screen; the one place
+# that reads xwininfo's layout.
+e2e_geometri() {
+    xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 } END { if (w == "") exit 1; print x, y, w, h }'
+}
+# "x y" of the window's upper-left corner, "WxH" of its size, "x y" of its centre.
+e2e_lage() { e2e_geometri "$1" | awk '{ print $1, $2 }'; }
+e2e_storlek() { e2e_geometri "$1" | awk '{ print $3 "x" $4 }'; }
+e2e_mitt() { e2e_geometri "$1" | awk '{ print $1 + int($3 / 2), $2 + int($4 / 2) }'; }
+# The crop geometry "WxH+x+y" of the window, for ImageMagick.
+e2e_utsnitt() { e2e_geometri "$1" | awk '{ print $3 "x" $4 "+" $1 "+" $2 }'; }
+
+# e2e_farg <picture> <x> <y>: "r,g,b" of one pixel, 0 to 255.
+e2e_farg() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+# e2e_ljushet / e2e_spridning <picture> <WxH+x+y>: mean and spread of grey in a part of a picture
+# (spread 0 for an even surface).
+e2e_ljushet() { convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:; }
+e2e_spridning() { convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:standard_deviation]' info:; }
+
+# e2e_valj_ovningar <numbers,...>: exactly these exercises of the test's exercise file are selected.
+e2e_valj_ovningar() {
+    "${RASTINO_OVNINGSVAL:?the exercise selection tool is not set}" "$E2E_DATA/ovn.rsd" "$1"
 }
 
 e2e_peka_pa_ikon() {
@@ -170,13 +191,21 @@ e2e_oppna_meny() {
 }
 # An open popup menu of the program: a visible override-redirect window that is no tooltip. The
 # tooltip of the tray icon (the countdown) is a window of the tooltip type.
-e2e_meny_oppen() {
+e2e_menyfonster() {
     local id
     for id in $(xdotool search --onlyvisible --class rastino 2>/dev/null); do
         xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
-        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP || return 0
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP || { echo "$id"; return 0; }
     done
     return 1
+}
+e2e_meny_oppen() { e2e_menyfonster >/dev/null; }
+# The menu is on the screen and drawn: its items are there to be chosen.
+e2e_meny_syns() {
+    local id
+    id="$(e2e_menyfonster)" || return 1
+    import -window root -crop "$(e2e_utsnitt "$id")" +repage "$E2E_TMP/meny-nu.png" 2>/dev/null || return 1
+    [ "$(convert "$E2E_TMP/meny-nu.png" -format %k info:)" -gt 2 ]
 }
 e2e_tips_synligt() {
     local id
@@ -186,22 +215,33 @@ e2e_tips_synligt() {
     return 1
 }
 
-# Chooses a menu item by its access key (u: Avsluta), also while some items are disabled.
+# Chooses a menu item by its access key once the menu is seen (u: Avsluta), also while some items are
+# disabled. Keys are xdotool key names; several are pressed in turn.
 e2e_menytangent() {
     e2e_oppna_meny || e2e_fel "menyn öppnades inte"
-    sleep 0.3
-    xdotool key "$1"
+    e2e_vanta 5 e2e_meny_syns || e2e_fel "menyn ritades inte"
+    xdotool key "$@"
 }
 
-# Chooses the menu item at a 0-based position among the visible items (separators do not count):
-# 0 Aktiverad, 1 Manuell, 2 Avstängd, 3 Öva nu, 4 Inställningar, 5 Tipsa En Vän, 6 Online, 7 Om,
-# 8 Avsluta; with all items enabled (the arrow keys pass over disabled ones).
+# e2e_menyval <item>: chooses a menu item by name, through its access key: aktiverad, manuell,
+# avstangd, ovanu, installningar, tips, online, om, avsluta. "Rastino &Online" and "&Om Rastino"
+# share their key: the first press marks Online, a second one Om, and Return chooses. A number 0 to 8
+# names the item by its place among the visible items.
 e2e_menyval() {
-    local n="$1" i
-    e2e_oppna_meny || e2e_fel "menyn öppnades inte"
-    sleep 0.3
-    for ((i = 0; i <= n; i++)); do xdotool key Down; done
-    xdotool key Return
+    local namn=(aktiverad manuell avstangd ovanu installningar tips online om avsluta)
+    case "$1" in
+    [0-8]) e2e_menyval "${namn[$1]}" ;;
+    aktiverad) e2e_menytangent a ;;
+    manuell) e2e_menytangent m ;;
+    avstangd) e2e_menytangent v ;;
+    ovanu) e2e_menytangent odiaeresis ;;
+    installningar) e2e_menytangent i ;;
+    tips) e2e_menytangent t ;;
+    online) e2e_menytangent o Return ;;
+    om) e2e_menytangent o o Return ;;
+    avsluta) e2e_menytangent u ;;
+    *) e2e_fel "inget menyval heter '$1'" ;;
+    esac
 }
 
 # e2e_skarmbild <name>: the whole screen, kept in the build tree.
@@ -231,8 +271,7 @@ e2e_inget_fonster() { [ -z "$(e2e_fonster "$1")" ]; }
 e2e_fonster_av_storlek() {
     local id
     for id in $(xdotool search --onlyvisible --name '^Rastino$' 2>/dev/null); do
-        [ "$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')" = "$1" ] &&
-            { echo "$id"; return 0; }
+        [ "$(e2e_storlek "$id")" = "$1" ] && { echo "$id"; return 0; }
     done
     return 1
 }
@@ -241,18 +280,14 @@ e2e_ingen_storlek() { ! e2e_fonster_av_storlek "$1" >/dev/null; }
 # e2e_klicka_i <window> <x> <y>: a left click at a point of the window's client area.
 e2e_klicka_i() {
     local x y
-    read -r x y < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-        END { print x, y }')
+    read -r x y < <(e2e_lage "$1")
     xdotool mousemove $((x + $2)) $((y + $3))
     sleep 0.1
     xdotool click 1
 }
 # The picture of the tray icon now, as a small PNG (for telling icons apart).
 e2e_ikonbild() {
-    local xy
-    xy="$(xwininfo -id "$(e2e_ikon)" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }')"
-    import -window root -crop "$xy" +repage "$1" 2>/dev/null
+    import -window root -crop "$(e2e_utsnitt "$(e2e_ikon)")" +repage "$1" 2>/dev/null
 }
 # The desktop's browser replaced by a script that records the addresses it is given.
 e2e_spela_in_webblasare() {

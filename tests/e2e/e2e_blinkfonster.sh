@@ -14,7 +14,6 @@ blinkfonster() {
 }
 har_blinkfonster() { [ -n "$(blinkfonster)" ]; }
 inget_blinkfonster() { [ -z "$(blinkfonster)" ]; }
-farg() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
 
 # The application the user is typing in.
 xmessage -title Skrivfonster -geometry 400x120+100+100 "Har skriver anvandaren." 2>/dev/null &
@@ -49,9 +48,9 @@ e2e_logg "förvarningen stängdes efter $stangd_ms ms"
 # Red ground at its left edge; its corner shows what lies beside it on the screen.
 bild="$E2E_BILDER/1-forvarning.png"
 convert "$bild" -crop 96x72+1168+20 +repage -scale 400% "$E2E_BILDER/2-forvarning-forstorad.png"
-[ "$(farg "$bild" 1201 56)" = "215,30,30" ] || e2e_fel "ingen röd bild: $(farg "$bild" 1201 56)"
-[ "$(farg "$bild" 1200 40)" = "$(farg "$bild" 1196 40)" ] ||
-    e2e_fel "hörnet visar inte bakgrunden: $(farg "$bild" 1200 40) mot $(farg "$bild" 1196 40)"
+[ "$(e2e_farg "$bild" 1201 56)" = "215,30,30" ] || e2e_fel "ingen röd bild: $(e2e_farg "$bild" 1201 56)"
+[ "$(e2e_farg "$bild" 1200 40)" = "$(e2e_farg "$bild" 1196 40)" ] ||
+    e2e_fel "hörnet visar inte bakgrunden: $(e2e_farg "$bild" 1200 40) mot $(e2e_farg "$bild" 1196 40)"
 
 # The exercise series follows (an exercise window, or the notice that none can be shown).
 sleep 1

@@ -38,7 +38,7 @@ e2e_logg "mikropausen stängd med OK"
 
 # ---- Manuell: the pre-warning waits for a click; left alone it skips the exercise ----
 e2e_ikonbild "$E2E_BILDER/ikon-aktiverad.png"
-e2e_menyval 1
+e2e_menyval manuell
 e2e_vanta 3 e2e_lagrat_ar Mode 1 || e2e_fel "Manuell lagrades inte"
 sleep 0.5
 e2e_ikonbild "$E2E_BILDER/ikon-manuell.png"
@@ -70,7 +70,7 @@ e2e_skarmbild 3-overhoppad
 e2e_logg "övningen hoppades över; ikonen är Manuell igen"
 
 # ---- Avstängd: another icon, no countdown ----
-e2e_menyval 2
+e2e_menyval avstangd
 e2e_vanta 3 e2e_lagrat_ar Mode 2 || e2e_fel "Avstängd lagrades inte"
 sleep 0.5
 e2e_ikonbild "$E2E_BILDER/ikon-avstangd.png"

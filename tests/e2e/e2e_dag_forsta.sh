@@ -40,7 +40,7 @@ e2e_skarmbild 03-nedrakning-45
 e2e_ikonbild "$E2E_BILDER/ikon-aktiverad.png"
 
 # ---- The settings dialog: the shortest interval ----
-e2e_menyval 4
+e2e_menyval installningar
 e2e_vanta 5 e2e_har_fonster "Rastino - Inställningar " || e2e_fel "inställningarna öppnades inte"
 DIALOG="$(e2e_fonster "Rastino - Inställningar ")"
 sleep 0.4
@@ -88,7 +88,7 @@ sleep 1
 ingen_ovning || e2e_fel "ett andra övningsfönster kom (antalpergang 1)"
 
 # ---- A tip to a friend: the address goes to the desktop's browser ----
-e2e_menyval 5
+e2e_menyval tips
 e2e_vanta 5 e2e_har_fonster "Tipsa en vän om Rastino" || e2e_fel "Tipsa öppnades inte"
 sleep 0.5
 xdotool key ctrl+a
@@ -115,12 +115,12 @@ case "$adress" in
 esac
 
 # ---- Avsluta while an exercise window is open ----
-e2e_menyval 3
+e2e_menyval ovanu
 e2e_vanta 10 ovningsfonster || e2e_fel "Öva nu öppnade inget fönster"
 sleep 1
 e2e_skarmbild 10-ovning-oppen
 # The five window items are disabled now; Avsluta by its access key.
-e2e_menytangent u
+e2e_menyval avsluta
 kod=0
 e2e_vanta_slut 5 || kod=$?
 [ "$kod" -eq 0 ] || e2e_fel "Avsluta under en övning gav kod $kod"

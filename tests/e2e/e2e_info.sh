@@ -4,18 +4,8 @@ source "$(dirname "$0")/e2e.sh"
 e2e_borja info
 e2e_installningar showsplash=1
 
-fonster() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-har_fonster() { [ -n "$(fonster "$1")" ]; }
-inget_fonster() { [ -z "$(fonster "$1")" ]; }
-storlek() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
-splash() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Rastino$' 2>/dev/null); do
-        [ "$(storlek "$id")" = "391x151" ] && return 0
-    done
-    return 1
-}
-ingen_splash() { ! splash; }
+splash() { e2e_har_storlek 391x151; }
+ingen_splash() { e2e_ingen_storlek 391x151; }
 nu_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 e2e_starta
@@ -31,35 +21,35 @@ e2e_logg "splashen syntes i $visad ms"
 e2e_vanta 5 e2e_har_ikon || e2e_fel "ingen ikon"
 
 # Tipsa en vän (the sixth item): Escape asks, Ja closes.
-e2e_menyval 5
-e2e_vanta 5 har_fonster "Tipsa en vän om Rastino" || e2e_fel "Tipsa-fönstret öppnades inte"
-[ "$(storlek "$(fonster "Tipsa en vän om Rastino")")" = "261x288" ] || e2e_fel "fel storlek på Tipsa-fönstret"
+e2e_menyval tips
+e2e_vanta 5 e2e_har_fonster "Tipsa en vän om Rastino" || e2e_fel "Tipsa-fönstret öppnades inte"
+[ "$(e2e_storlek "$(e2e_fonster "Tipsa en vän om Rastino")")" = "261x288" ] || e2e_fel "fel storlek på Tipsa-fönstret"
 sleep 0.5
 e2e_skarmbild 2-tipsa
 xdotool key Escape
-e2e_vanta 5 har_fonster "Fråga!" || e2e_fel "ingen fråga vid Escape"
+e2e_vanta 5 e2e_har_fonster "Fråga!" || e2e_fel "ingen fråga vid Escape"
 sleep 0.3
 e2e_skarmbild 3-tipsa-fraga
 xdotool key Return
-e2e_vanta 5 inget_fonster "Tipsa en vän om Rastino" || e2e_fel "Tipsa-fönstret stängdes inte"
+e2e_vanta 5 e2e_inget_fonster "Tipsa en vän om Rastino" || e2e_fel "Tipsa-fönstret stängdes inte"
 
 # Rastino Online (the seventh): the focus is on Stäng, so Enter closes it.
-e2e_menyval 6
-e2e_vanta 5 har_fonster "Rastino - Online" || e2e_fel "Online-fönstret öppnades inte"
+e2e_menyval online
+e2e_vanta 5 e2e_har_fonster "Rastino - Online" || e2e_fel "Online-fönstret öppnades inte"
 sleep 0.5
 e2e_skarmbild 4-online
 xdotool key Return
-e2e_vanta 5 inget_fonster "Rastino - Online" || e2e_fel "Online-fönstret stängdes inte med Stäng"
+e2e_vanta 5 e2e_inget_fonster "Rastino - Online" || e2e_fel "Online-fönstret stängdes inte med Stäng"
 
 # Om Rastino (the eighth): Escape does nothing there, Stäng closes.
-e2e_menyval 7
-e2e_vanta 5 har_fonster "Om Rastino" || e2e_fel "Om-fönstret öppnades inte"
+e2e_menyval om
+e2e_vanta 5 e2e_har_fonster "Om Rastino" || e2e_fel "Om-fönstret öppnades inte"
 sleep 0.5
 e2e_skarmbild 5-om
 xdotool key Escape
 sleep 0.5
-har_fonster "Om Rastino" || e2e_fel "Escape stängde Om-fönstret"
-xdotool mousemove --window "$(fonster "Om Rastino")" 117 340 click 1
-e2e_vanta 5 inget_fonster "Om Rastino" || e2e_fel "Om-fönstret stängdes inte med Stäng"
+e2e_har_fonster "Om Rastino" || e2e_fel "Escape stängde Om-fönstret"
+xdotool mousemove --window "$(e2e_fonster "Om Rastino")" 117 340 click 1
+e2e_vanta 5 e2e_inget_fonster "Om Rastino" || e2e_fel "Om-fönstret stängdes inte med Stäng"
 kill -0 "$RASTINO_PID" || e2e_fel "programmet slutade"
 e2e_logg "de tre informationsfönstren öppnades från menyn och stängdes"

@@ -30,7 +30,7 @@ done
 [ -n "$program" ] || e2e_fel "programmet körs inte från installationen"
 [ "$(readlink "/proc/$program/cwd")" = "$ANV" ] || e2e_fel "programmet körs inte i $ANV"
 
-e2e_menyval 3
+e2e_menyval ovanu
 e2e_vanta 10 e2e_har_storlek 559x421 || e2e_fel "Öva nu öppnade inget övningsfönster"
 sleep 1.5
 e2e_skarmbild 1-ovning
@@ -39,7 +39,7 @@ if grep -q "$BYGG" "/proc/$program/maps"; then
     e2e_fel "programmet har filer ur byggträdet inlästa: $(grep -o "$BYGG[^ ]*" "/proc/$program/maps" | sort -u | head -n 3)"
 fi
 e2e_logg "installerat program i $ANV, video från $PREFIX/lib/rastino, inget ur byggträdet"
-e2e_menytangent u
+e2e_menyval avsluta
 kod=0
 e2e_vanta_slut 5 || kod=$?
 [ "$kod" -eq 0 ] || e2e_fel "Avsluta gav kod $kod"

@@ -17,11 +17,10 @@ tangent() {
 e2e_starta
 e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
 
-# "&Inställningar" is the fifth item of the menu.
-e2e_menyval 4
+e2e_menyval installningar
 e2e_vanta 5 e2e_har_dialog || e2e_fel "inställningarna öppnades inte"
 DIALOG="$(e2e_dialog)"
-geometri="$(xwininfo -id "$DIALOG" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')"
+geometri="$(e2e_storlek "$DIALOG")"
 [ "$geometri" = "321x401" ] || e2e_fel "dialogen är $geometri"
 sleep 0.4
 e2e_skarmbild 1-paminnelse

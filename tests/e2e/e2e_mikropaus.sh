@@ -24,9 +24,6 @@ fi
 mikrofonster() { xdotool search --onlyvisible --name '^Mikropaus$' 2>/dev/null | head -n 1; }
 har_mikrofonster() { [ -n "$(mikrofonster)" ]; }
 inget_mikrofonster() { [ -z "$(mikrofonster)" ]; }
-# Mean brightness (0 black .. 1 white) of a part of a picture.
-ljushet() { convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:mean]' info:; }
-farg() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
 
 e2e_starta
 e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
@@ -47,16 +44,15 @@ sleep 1
 e2e_skarmbild 1-mikropaus
 bild="$E2E_BILDER/1-mikropaus.png"
 id="$(mikrofonster)"
-read -r x y b h < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }')
+read -r x y b h < <(e2e_geometri "$id")
 e2e_logg "fönstret: ${b}x$h vid $x,$y"
 [ "$b" -eq 247 ] && [ "$h" -eq 319 ] || e2e_fel "fönstret är ${b}x$h, inte 247x319"
 mitt=$((x + b / 2))
 [ "$mitt" -ge 620 ] && [ "$mitt" -le 660 ] || e2e_fel "fönstret står inte mitt på skärmen (x $x)"
-[ "$(farg "$bild" $((x + 4)) $((y + 4)))" = "0,100,100" ] || e2e_fel "bakgrunden är $(farg "$bild" $((x + 4)) $((y + 4)))"
+[ "$(e2e_farg "$bild" $((x + 4)) $((y + 4)))" = "0,100,100" ] || e2e_fel "bakgrunden är $(e2e_farg "$bild" $((x + 4)) $((y + 4)))"
 # The text view (Panel2 + Mikrotext) and the picture (Panel2 + Image1) carry something on white.
-text=$(ljushet "$bild" "182x81+$((x + 23))+$((y + 43))")
-modell=$(ljushet "$bild" "80x100+$((x + 150))+$((y + 178))")
+text=$(e2e_ljushet "$bild" "182x81+$((x + 23))+$((y + 43))")
+modell=$(e2e_ljushet "$bild" "80x100+$((x + 150))+$((y + 178))")
 e2e_logg "ljushet: text $text, bild $modell"
 awk -v t="$text" 'BEGIN { exit !(t < 0.985) }' || e2e_fel "ingen text i mikropausen"
 awk -v m="$modell" 'BEGIN { exit !(m < 0.95) }' || e2e_fel "ingen modellbild i mikropausen"

@@ -12,34 +12,16 @@ e2e_installningar Intervall=180 mikrointervall=60 antalpergang=2 modellnamn=Nick
 
 # Only exercise 2 selected, so that every window shows its film "mpeg/2.m1v" (Nicke, 21.6 s, still
 # for its first 2.7 s of exercise time only after that).
-python3 - "$E2E_DATA/ovn.rsd" <<'PY'
-import sys
-p = sys.argv[1]
-d = bytearray(open(p, 'rb').read())
-for i in range(0, len(d) - 91, 92):
-    nummer = d[i] | d[i + 1] << 8
-    d[i + 86] = 1 if nummer == 2 else 0
-open(p, 'wb').write(bytes(d))
-PY
+e2e_valj_ovningar 2
 
-ovningsfonster() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Rastino$' 2>/dev/null); do
-        xwininfo -id "$id" 2>/dev/null | grep -q 'Width: 559' && { echo "$id"; return 0; }
-    done
-    return 1
-}
+ovningsfonster() { e2e_fonster_av_storlek 559x421; }
 har_ovningsfonster() { [ -n "$(ovningsfonster)" ]; }
 inget_ovningsfonster() { [ -z "$(ovningsfonster)" ]; }
 annat_ovningsfonster() { local id; id="$(ovningsfonster)" && [ "$id" != "$1" ]; }
 # The window has closed (another may already stand in its place).
 borta() { [ "$(ovningsfonster)" != "$1" ]; }
 # "x y" of the window's client area on the screen.
-lage() { xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'; }
-farg() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
-# The spread of grey in a part of a picture: 0 for an even surface.
-spridning() { convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:standard_deviation]' info:; }
-har_innehall() { awk -v s="$(spridning "$1" "$2")" 'BEGIN { exit !(s > 0.02) }'; }
+har_innehall() { awk -v s="$(e2e_spridning "$1" "$2")" 'BEGIN { exit !(s > 0.02) }'; }
 skillnad() { compare -metric AE -crop "$3" "$1" "$2" null: 2>&1 || true; }
 klicka() { xdotool mousemove "$1" "$2" click 1; }
 
@@ -47,15 +29,15 @@ e2e_starta
 e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
 
 # ---- A series of two: the first runs to its end ----
-e2e_menyval 3
+e2e_menyval ovanu
 e2e_vanta 10 har_ovningsfonster || e2e_fel "Öva nu öppnade inget övningsfönster"
 forsta="$(ovningsfonster)"
-read -r x y < <(lage "$forsta")
+read -r x y < <(e2e_lage "$forsta")
 e2e_logg "övningsfönstret vid $x,$y"
 sleep 1.5
 e2e_skarmbild 1-koad
 bild="$E2E_BILDER/1-koad.png"
-[ "$(farg "$bild" $((x + 2)) $((y + 2)))" = "0,100,100" ] || e2e_fel "bakgrunden är $(farg "$bild" $((x + 2)) $((y + 2)))"
+[ "$(e2e_farg "$bild" $((x + 2)) $((y + 2)))" = "0,100,100" ] || e2e_fel "bakgrunden är $(e2e_farg "$bild" $((x + 2)) $((y + 2)))"
 # Film 2 is 288 x 320: Panel2 (4, 11) + the video area (175 - 144, 347 - 320), inside its border.
 video="284x316+$((x + 4 + 31 + 2))+$((y + 11 + 27 + 2))"
 har_innehall "$bild" "$video" || e2e_fel "videoytan är tom"
@@ -91,10 +73,10 @@ inget_ovningsfonster || e2e_fel "ett tredje fönster kom"
 e2e_lagrat_ar Nuvarandeovning 2 || e2e_fel "Nuvarandeovning sparades som $(e2e_lagrat Nuvarandeovning)"
 
 # ---- A second series: "Skjut upp" and back, then Avbryt ends the series ----
-e2e_menyval 3
+e2e_menyval ovanu
 e2e_vanta 10 har_ovningsfonster || e2e_fel "Öva nu öppnade inget fönster den andra gången"
 tredje="$(ovningsfonster)"
-read -r x y < <(lage "$tredje")
+read -r x y < <(e2e_lage "$tredje")
 sleep 1
 klicka $((x + 457)) $((y + 308)) # Skjut upp
 minimerat() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }

@@ -32,7 +32,7 @@ e2e_skarmbild 3-meny
 xdotool key Escape
 
 # Avstängd (third item) changes the icon and is stored.
-e2e_menyval 2
+e2e_menyval avstangd
 e2e_vanta 5 e2e_lagrat_ar Mode 2 || e2e_fel "Avstängd sparades inte (Mode=$(e2e_lagrat Mode))"
 e2e_skarmbild 4-avstangd
 
@@ -55,7 +55,7 @@ e2e_logg "SIGTERM: kod 0, ikonen borta"
 # Avsluta (the last item) from the real menu.
 e2e_starta
 e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon"
-e2e_menyval 8
+e2e_menyval avsluta
 kod=0
 e2e_vanta_slut 5 || kod=$?
 [ "$kod" -eq 0 ] || e2e_fel "Avsluta gav kod $kod"

@@ -5,10 +5,6 @@ source "$(dirname "$0")/e2e.sh"
 e2e_borja wizard
 [ ! -e "$XDG_CONFIG_HOME/Rastino/Rastino.ini" ] || e2e_fel "inställningsfilen finns redan"
 
-# A visible window of the program by its exact title.
-fonster() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1; }
-har_fonster() { [ -n "$(fonster "$1")" ]; }
-inget_fonster() { [ -z "$(fonster "$1")" ]; }
 # A click at a point of the wizard's client area.
 klicka() {
     xdotool mousemove --window "$WIZARD" "$1" "$2"
@@ -19,19 +15,13 @@ klicka() {
 nasta() { klicka 365 295; }
 slutfor() { klicka 451 295; }
 # The splash: a visible window of the program of 391 x 151.
-splash() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Rastino$' 2>/dev/null); do
-        xwininfo -id "$id" | grep -q 'Width: 391' && xwininfo -id "$id" | grep -q 'Height: 151' && return 0
-    done
-    return 1
-}
-ingen_splash() { ! splash; }
+splash() { e2e_har_storlek 391x151; }
+ingen_splash() { e2e_ingen_storlek 391x151; }
 
 e2e_starta
-e2e_vanta 15 har_fonster "Uppstart av Rastino" || e2e_fel "guiden visades inte"
-WIZARD="$(fonster "Uppstart av Rastino")"
-storlek="$(xwininfo -id "$WIZARD" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')"
+e2e_vanta 15 e2e_har_fonster "Uppstart av Rastino" || e2e_fel "guiden visades inte"
+WIZARD="$(e2e_fonster "Uppstart av Rastino")"
+storlek="$(e2e_storlek "$WIZARD")"
 [ "$storlek" = "497x316" ] || e2e_fel "guiden är $storlek"
 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet medan guiden visas"
 sleep 0.5
@@ -65,7 +55,7 @@ slutfor
 # showsplash comes with the wizard's values: the splash follows at once and goes by itself.
 e2e_vanta 5 splash || e2e_fel "ingen splash efter guiden"
 e2e_skarmbild 6-splash
-inget_fonster "Uppstart av Rastino" || e2e_fel "guiden stängdes inte"
+e2e_inget_fonster "Uppstart av Rastino" || e2e_fel "guiden stängdes inte"
 for par in Intervall=60 antalpergang=3 mikrointervall=10 modellnamn=Lotta wizard=1 showsplash=1 \
     signal=1 mikrokanslighet=20 timertyp=1 pagecontrol=Tab1 Nuvarandeovning=1; do
     e2e_vanta 3 e2e_lagrat_ar "${par%%=*}" "${par#*=}" ||

@@ -32,8 +32,7 @@ sluta() { kill "$LOOP" 2>/dev/null || true; wait "$LOOP" 2>/dev/null || true; }
 stang_mikropaus() {
     local id x y
     id="$(mikrofonster)"
-    read -r x y < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
-        END { print x, y }')
+    read -r x y < <(e2e_lage "$id")
     xdotool mousemove $((x + 122)) $((y + 300)) click 1
     e2e_vanta 5 bash -c "! xdotool search --onlyvisible --name '^Mikropaus\$'" || e2e_fel "mikropausen stängdes inte"
 }
