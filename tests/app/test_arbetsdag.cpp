@@ -3,7 +3,7 @@
 // micro-pause at the first check more than 15 minutes into a period of intensive work, left out when
 // the exercise falls due less than 30 minutes after the period's start, a series every 45 minutes
 // that restarts both counts, natural pauses longer than 20 s, the idle rule over lunch.
-#include "tests/app/programmiljo.h"
+#include "tests/support/programmiljo.h"
 
 #include <functional>
 

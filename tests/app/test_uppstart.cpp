@@ -1,4 +1,4 @@
-#include "tests/app/programmiljo.h"
+#include "tests/support/programmiljo.h"
 
 #include "platform/avslut.h"
 

@@ -5,6 +5,8 @@
 #include "platform/rtf/rikttextvy.h"
 #include "settings/globalaparametrar.h"
 #include "tests/support/falska_tjanster.h"
+#include "tests/support/skriptad_slump.h"
+#include "tests/support/skrivare.h"
 #include "tests/support/tempmiljo.h"
 
 #include <QFrame>
@@ -18,26 +20,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
-void PrintTo(const QString& s, std::ostream* ut) {
-    *ut << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-// Random numbers as the test says; every question is kept.
-class SkriptadSlump : public Slumpkalla {
-public:
-    quint32 dra(quint32 antal) override {
-        fragor.push_back(static_cast<int>(antal));
-        if (svar.empty())
-            return 0;
-        const int v = svar.front();
-        svar.pop_front();
-        return static_cast<quint32>(v);
-    }
-    std::deque<int> svar;
-    std::vector<int> fragor;
-};
 
 QPixmap fargbild(const QColor& c) {
     QPixmap p(80, 100);
@@ -56,6 +39,7 @@ protected:
             miljo.skrivFil(QStringLiteral("mikrotext/%1.rtf").arg(n),
                            QStringLiteral("{\\rtf1\\ansi Text %1\\par}").arg(n).toLatin1());
         huvud.Modeller = {fargbild(Qt::red), fargbild(Qt::blue)};
+        slump.skript().annars = 0;
         sattMikroslump(&slump);
     }
     void TearDown() override { sattMikroslump(nullptr); }
@@ -118,13 +102,13 @@ TEST_F(Mikropaustest, LayoutOchTexter) {
 
 TEST_F(Mikropaustest, VisarDenSlumpadeTexten) {
     fakes.tid.sattTid(9, 30, 5, 250);
-    for (int dragning = 0; dragning < 14; ++dragning) {
-        slump.svar = {dragning};
-        slump.fragor.clear();
+    for (quint32 dragning = 0; dragning < 14; ++dragning) {
+        slump.skript().svar = {dragning};
+        slump.skript().fragor.clear();
         TMikroform f;
         f.show();
         EXPECT_EQ(textnummer(f), dragning + 1);
-        EXPECT_EQ(slump.fragor, std::vector<int>{14}); // "Nicke": no draw for the picture
+        EXPECT_EQ(slump.skript().fragor, std::vector<quint32>{14}); // "Nicke": no draw for the picture
     }
 }
 
@@ -145,17 +129,17 @@ TEST_F(Mikropaustest, AllaFjortonTexternaOchIngaAndra) {
 TEST_F(Mikropaustest, UtanTexterVisasTextEtt) {
     antalmikrotexter = 0;
     for (int i = 0; i < 5; ++i) {
-        slump.svar = {9};
+        slump.skript().svar = {9};
         TMikroform f;
         f.show();
         EXPECT_EQ(textnummer(f), 1);
     }
-    EXPECT_TRUE(slump.fragor.empty());
+    EXPECT_TRUE(slump.skript().fragor.empty());
 }
 
 TEST_F(Mikropaustest, SaknadTextfilGerTreRader) {
     QFile::remove(QStringLiteral("mikrotext/5.rtf"));
-    slump.svar = {4};
+    slump.skript().svar = {4};
     TMikroform f;
     f.show();
     EXPECT_EQ(f.Mikrotext->toPlainText(),
@@ -169,7 +153,7 @@ TEST_F(Mikropaustest, SaknadTextfilGerTreRader) {
 
 TEST_F(Mikropaustest, TextSomInteArRtfVisasSomText) {
     miljo.skrivFil(QStringLiteral("mikrotext/2.rtf"), "Andas djupt \xe5tta g\xe5nger");
-    slump.svar = {1};
+    slump.skript().svar = {1};
     TMikroform f;
     f.show();
     EXPECT_EQ(f.Mikrotext->toPlainText(), QStringLiteral("Andas djupt åtta gånger"));
@@ -178,7 +162,7 @@ TEST_F(Mikropaustest, TextSomInteArRtfVisasSomText) {
 TEST_F(Mikropaustest, ModellbildEfterModellnamnet) {
     struct Fall {
         const char* modellnamn;
-        int dragning;
+        quint32 dragning;
         int bild; // -1: none
     };
     const Fall fall[] = {
@@ -187,8 +171,8 @@ TEST_F(Mikropaustest, ModellbildEfterModellnamnet) {
     };
     for (const Fall& c : fall) {
         Parametrar.modellnamn = QString::fromUtf8(c.modellnamn);
-        slump.svar = {3, c.dragning};
-        slump.fragor.clear();
+        slump.skript().svar = {3, c.dragning};
+        slump.skript().fragor.clear();
         TMikroform f;
         f.show();
         const QPixmap bild = f.Image1->pixmap();
@@ -200,7 +184,8 @@ TEST_F(Mikropaustest, ModellbildEfterModellnamnet) {
             EXPECT_EQ(f.Image1->size(), QSize(80, 100));
         }
         const bool slumpad = Parametrar.modellnamn == QStringLiteral("Slumpmässig");
-        EXPECT_EQ(slump.fragor, slumpad ? std::vector<int>({14, 2}) : std::vector<int>({14})) << c.modellnamn;
+        EXPECT_EQ(slump.skript().fragor, slumpad ? std::vector<quint32>({14, 2}) : std::vector<quint32>({14}))
+            << c.modellnamn;
         EXPECT_EQ(textnummer(f), 4);
     }
 }

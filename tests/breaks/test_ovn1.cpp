@@ -5,6 +5,7 @@
 #include "settings/globalaparametrar.h"
 #include "tests/support/falsk_videospelare.h"
 #include "tests/support/falska_tjanster.h"
+#include "tests/support/skrivare.h"
 #include "tests/support/tempmiljo.h"
 
 #include <QImage>
@@ -12,12 +13,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& s, std::ostream* os) {
-    *os << s.join(QStringLiteral(", ")).toStdString();
-}
 
 using Lage = Videospelare::Lage;
 using ovning::Handling;

@@ -1,7 +1,7 @@
 // The choice of the next exercise and film, with scripted draws.
 
 #include "catalogue/textklass.h"
-#include "tests/catalogue/skriptad_slump.h"
+#include "tests/support/skriptad_slump.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "app/fonster.h"
 #include "config/ConfigUnit.h"
-#include "tests/app/programmiljo.h"
+#include "tests/support/programmiljo.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,5 +1,6 @@
 #include "platform/rastfel.h"
 #include "platform/rtf/rikttextvy.h"
+#include "tests/support/skrivare.h"
 #include "tests/support/tempmiljo.h"
 
 #include <QDir>
@@ -9,9 +10,6 @@
 #include <gtest/gtest.h>
 
 // Readable failures.
-void PrintTo(const QString& s, std::ostream* ut) {
-    *ut << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,13 +1,11 @@
 #include "platform/rtf/rtftolkare.h"
+#include "tests/support/skrivare.h"
 
 #include <cctype>
 #include <gtest/gtest.h>
 
 using namespace rtf;
 
-void PrintTo(const QString& s, std::ostream* ut) {
-    *ut << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

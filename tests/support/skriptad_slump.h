@@ -1,10 +1,12 @@
 #pragma once
 
 #include "catalogue/textklass.h"
+#include "platform/slumpkalla.h"
 
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Scripted draws for the catalogue: each draw takes the next answer and records the range asked for,
@@ -12,15 +14,23 @@
 struct Slumpskript {
     std::deque<quint32> svar;
     std::vector<quint32> fragor; // the n of every draw, in order
+    // The answer to a draw beyond the script, for tests that do not care what is drawn; without it
+    // such a draw fails the test.
+    std::optional<quint32> annars;
 };
 
 class SkriptadSlump final : public Slumpkalla {
 public:
+    SkriptadSlump()
+        : skript_(std::make_shared<Slumpskript>()) {}
     explicit SkriptadSlump(std::shared_ptr<Slumpskript> skript)
         : skript_(std::move(skript)) {}
+    Slumpskript& skript() { return *skript_; }
     quint32 dra(quint32 n) override {
         skript_->fragor.push_back(n);
         EXPECT_GT(n, 0u) << "a draw over 0 must not reach the generator";
+        if (skript_->svar.empty() && skript_->annars)
+            return *skript_->annars;
         if (skript_->svar.empty()) {
             ADD_FAILURE() << "unscripted draw over " << n;
             return 0;
