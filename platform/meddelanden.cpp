@@ -25,18 +25,30 @@ bool fraga(const QString& text, QWidget* agare) {
     return visa(r) == Svar::Ja;
 }
 
-void upplysning(const QString& text) {
+void upplysning(const QString& text, QWidget* agare) {
     Ruta r;
     r.rubrik = QCoreApplication::applicationName();
     r.text = text;
+    r.agare = agare;
     visa(r);
 }
 
-void visa(const QString& rubrik, const QString& text, Ikon ikon) {
+void visa(const QString& rubrik, const QString& text, Ikon ikon, QWidget* agare) {
     Ruta r;
     r.rubrik = rubrik;
     r.text = text;
     r.ikon = ikon;
+    r.agare = agare;
+    visa(r);
+}
+
+void visaOverst(const QString& rubrik, const QString& text, Ikon ikon, QWidget* agare) {
+    Ruta r;
+    r.rubrik = rubrik;
+    r.text = text;
+    r.ikon = ikon;
+    r.systemmodal = true;
+    r.agare = agare;
     visa(r);
 }
 

@@ -6,6 +6,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+void gorAgd(QDialog& box, const Ruta& r) {
+    QWidget* fonster = r.agare ? r.agare->window() : nullptr;
+    // A hidden owner (the main window) would put the box at its own place, the top left corner.
+    if (fonster && !fonster->isVisible())
+        fonster = nullptr;
+    box.setParent(fonster, box.windowFlags());
+    if (r.systemmodal || (fonster && fonster->windowFlags().testFlag(Qt::WindowStaysOnTopHint)))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Window-modal blocks only the owner's chain: the tray menu stays usable while the box waits.
+    box.setWindowModality(Qt::WindowModal);
+}
+
 namespace {
 
 QMessageBox::Icon qtIkon(Ikon i) {
@@ -33,7 +45,8 @@ public:
         QString text = r.text;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
             .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QMessageBox box(qtIkon(r.ikon), r.rubrik, text, QMessageBox::NoButton, r.agare);
+        QMessageBox box(qtIkon(r.ikon), r.rubrik, text, QMessageBox::NoButton);
+        gorAgd(box, r);
         QPushButton* ja = nullptr;
         if (r.knappar == Knappar::JaNej) {
             ja = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
@@ -42,10 +55,6 @@ public:
         } else {
             box.setDefaultButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
         }
-        if (r.systemmodal)
-            box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        // Window-modal keeps the tray menu usable while the box waits.
-        box.setWindowModality(Qt::WindowModal);
         avslut::registrera(&box, [&box] { box.done(QDialog::Rejected); });
         box.exec();
         avslut::avregistrera(&box);
