@@ -174,4 +174,30 @@ TEST_F(Rutor, ADialogClosedWhileACorrectionWaitsSavesNothing) {
     }
 }
 
+// The exercise file cannot be written (a folder stands in its place): the dialog's own warning says
+// so and why, and the dialog stays open with Verkställ still enabled, so the choice is not lost.
+TEST_F(Rutor, AnExerciseChoiceThatCannotBeSavedIsToldAndTheDialogStaysOpen) {
+    const QByteArray ovn = miljo.lasFil(QStringLiteral("ovn.rsd"));
+    for (QPushButton* TConfigform::*knapp : {&TConfigform::OK, &TConfigform::Verkstall}) {
+        SCOPED_TRACE(knapp == &TConfigform::OK ? "OK" : "Verkställ");
+        QDir(QStringLiteral("ovn.rsd")).removeRecursively();
+        miljo.skrivFil(QStringLiteral("ovn.rsd"), ovn);
+        oppna();
+        f.meddelanden.visade.clear();
+        QFile::remove(QStringLiteral("ovn.rsd"));
+        QDir().mkdir(QStringLiteral("ovn.rsd"));
+        d->Ovn->item(0)->setCheckState(Qt::Unchecked);
+        (d.get()->*knapp)->click();
+        ASSERT_EQ(f.meddelanden.visade.size(), 1);
+        const Ruta& r = f.meddelanden.visade.first();
+        EXPECT_EQ(r.rubrik, QStringLiteral("Varning"));
+        EXPECT_EQ(r.ikon, Ikon::Varning);
+        EXPECT_EQ(r.agare, d.get());
+        EXPECT_TRUE(r.text.startsWith(QStringLiteral("Ditt val av övningar kunde inte sparas. Filen ")));
+        EXPECT_TRUE(r.text.contains(QDir::toNativeSeparators(QDir::current().absoluteFilePath("ovn.rsd"))));
+        EXPECT_TRUE(oppen());
+        EXPECT_TRUE(d->Verkstall->isEnabled());
+    }
+}
+
 } // namespace
