@@ -26,30 +26,15 @@ bool fraga(const QString& text, QWidget* agare) {
 }
 
 void upplysning(const QString& text, QWidget* agare) {
-    Ruta r;
-    r.rubrik = QCoreApplication::applicationName();
-    r.text = text;
-    r.agare = agare;
-    visa(r);
+    visa(QCoreApplication::applicationName(), text, Ikon::Ingen, agare);
 }
 
 void visa(const QString& rubrik, const QString& text, Ikon ikon, QWidget* agare) {
-    Ruta r;
-    r.rubrik = rubrik;
-    r.text = text;
-    r.ikon = ikon;
-    r.agare = agare;
-    visa(r);
+    visa({rubrik, text, ikon, Knappar::OK, false, agare});
 }
 
 void visaOverst(const QString& rubrik, const QString& text, Ikon ikon, QWidget* agare) {
-    Ruta r;
-    r.rubrik = rubrik;
-    r.text = text;
-    r.ikon = ikon;
-    r.systemmodal = true;
-    r.agare = agare;
-    visa(r);
+    visa({rubrik, text, ikon, Knappar::OK, true, agare});
 }
 
 } // namespace ruta

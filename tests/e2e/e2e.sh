@@ -289,11 +289,19 @@ e2e_starta_skrivskyddad() {
 e2e_installningsdialog() { xdotool search --onlyvisible --name "^Rastino - Inst" 2>/dev/null | head -n 1; }
 e2e_har_installningsdialog() { [ -n "$(e2e_installningsdialog)" ]; }
 e2e_ingen_installningsdialog() { [ -z "$(e2e_installningsdialog)" ]; }
+# From the tray menu, once the icon has come; DIALOG is its window.
+e2e_oppna_installningsdialog() {
+    e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
+    e2e_menyval 4
+    e2e_vanta 5 e2e_har_installningsdialog || e2e_fel "inställningarna öppnades inte"
+    DIALOG="$(e2e_installningsdialog)"
+    sleep 0.5
+}
 e2e_agare() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | awk '/window id/ { print $NF }'; }
 e2e_agd_av() { [ "$(e2e_agare "$1")" = "$(printf '0x%x' "$2")" ]; }
 # e2e_nara <window> <window> <pixels>: the centres of the two windows lie within that distance.
 e2e_nara() {
-    local a b
+    local a b c d
     read -r a b < <(e2e_mitt "$1")
     read -r c d < <(e2e_mitt "$2")
     [ $(((a - c) * (a - c) + (b - d) * (b - d))) -le $(($3 * $3)) ]

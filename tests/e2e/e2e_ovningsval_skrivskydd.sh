@@ -8,11 +8,7 @@ e2e_installningar Intervall=45 pagecontrol=Tab1
 fore="$(md5sum <"$E2E_DATA/ovn.rsd")"
 
 e2e_starta_skrivskyddad ovn.rsd
-e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
-e2e_menyval 4
-e2e_vanta 5 e2e_har_installningsdialog || e2e_fel "inställningarna öppnades inte"
-DIALOG="$(e2e_installningsdialog)"
-sleep 0.5
+e2e_oppna_installningsdialog
 
 # OK lies at 78,368 (75 x 25) in the client area.
 e2e_klicka_i "$DIALOG" 115 380

@@ -8,11 +8,7 @@ e2e_installningar Intervall=45 pagecontrol=Tab1
 INI="$XDG_CONFIG_HOME/Rastino/Rastino.ini"
 
 e2e_starta
-e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
-e2e_menyval 4
-e2e_vanta 5 e2e_har_installningsdialog || e2e_fel "inställningarna öppnades inte"
-DIALOG="$(e2e_installningsdialog)"
-sleep 0.5
+e2e_oppna_installningsdialog
 fore="$(md5sum <"$INI")"
 
 # The "?" of "Intervall för övning" lies at 293,135 in the dialog's client area.
