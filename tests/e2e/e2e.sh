@@ -312,3 +312,13 @@ e2e_svara_ruta() {
     sleep 0.2
     xdotool key Return
 }
+# e2e_klicka_fram_ruta <x> <y> <caption> <screenshot>: a click in the settings dialog that raises a
+# box; RUTA is the box, which must be the dialog's own.
+e2e_klicka_fram_ruta() {
+    e2e_klicka_i "$DIALOG" "$1" "$2"
+    e2e_vanta 5 e2e_har_fonster "$3" || e2e_fel "ingen ruta \"$3\" kom"
+    RUTA="$(e2e_fonster "$3")"
+    sleep 0.4
+    e2e_skarmbild "$4"
+    e2e_agd_av "$RUTA" "$DIALOG" || e2e_fel "rutan \"$3\" hör inte till dialogen (ägare: $(e2e_agare "$RUTA"))"
+}

@@ -11,12 +11,7 @@ e2e_starta_skrivskyddad ovn.rsd
 e2e_oppna_installningsdialog
 
 # OK lies at 78,368 (75 x 25) in the client area.
-e2e_klicka_i "$DIALOG" 115 380
-e2e_vanta 5 e2e_har_fonster Varning || e2e_fel "ingen varning om att valet inte sparades"
-RUTA="$(e2e_fonster Varning)"
-sleep 0.4
-e2e_skarmbild 1-varning
-e2e_agd_av "$RUTA" "$DIALOG" || e2e_fel "varningen hör inte till dialogen (ägare: $(e2e_agare "$RUTA"))"
+e2e_klicka_fram_ruta 115 380 Varning 1-varning
 e2e_har_installningsdialog || e2e_fel "dialogen stängdes"
 [ "$(md5sum <"$E2E_DATA/ovn.rsd")" = "$fore" ] || e2e_fel "ovn.rsd ändrades"
 

@@ -12,12 +12,7 @@ e2e_oppna_installningsdialog
 fore="$(md5sum <"$INI")"
 
 # The "?" of "Intervall för övning" lies at 293,135 in the dialog's client area.
-e2e_klicka_i "$DIALOG" 293 135
-e2e_vanta 5 e2e_har_fonster Rastino || e2e_fel "hjälprutan öppnades inte"
-RUTA="$(e2e_fonster Rastino)"
-sleep 0.4
-e2e_skarmbild 1-hjalpruta
-e2e_agd_av "$RUTA" "$DIALOG" || e2e_fel "hjälprutan hör inte till dialogen (ägare: $(e2e_agare "$RUTA"))"
+e2e_klicka_fram_ruta 293 135 Rastino 1-hjalpruta
 e2e_nara "$RUTA" "$DIALOG" 40 || e2e_fel "hjälprutan står inte mitt på dialogen"
 
 # Avbryt (159,368, 75 x 25) under the box: nothing happens.
