@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <algorithm>
 #include <filesystem>
 
@@ -69,20 +68,7 @@ QByteArray lasFil(const QString& namn) {
     return f.readAll();
 }
 
-// Writes beside the target and renames over it, so a failed write leaves the old file whole.
-bool skrivHelt(const QString& sokvag, const QByteArray& innehall) {
-    QSaveFile f(sokvag);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    // Qt 6.4's commit() misses an error of the final flush of its buffer, so flush and check first.
-    if (f.write(innehall) != innehall.size() || !f.flush()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
-
-// ---- the exercise file's save ----
+// ---- writing the catalogue files ----
 
 // A save writes "<file>.sparas-<random>" beside its file first; one that was killed leaves it behind.
 QString tempprefix(const QString& sokvag) {
@@ -251,7 +237,7 @@ QList<TFilmpost> avkodaFilmer(QByteArrayView fil) {
 }
 
 bool SparaFilmer(const QList<TFilmpost>& poster, const QString& fil) {
-    return skrivHelt(katalogfil(fil), kodaFilmer(poster));
+    return skrivFil(katalogfil(fil), kodaFilmer(poster)) == Sparfel::Inget;
 }
 
 // ---- the catalogue ----

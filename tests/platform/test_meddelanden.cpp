@@ -1,5 +1,7 @@
+#include "platform/felrapport.h"
 #include "platform/meddelanden.h"
 #include "platform/riktiga.h"
+#include "tests/support/falska_tjanster.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -115,6 +117,21 @@ TEST(Meddelanderutor, ABoxWithoutAShownOwnerIsCentredOnTheScreen) {
         });
         EXPECT_EQ(s, Svar::Ja);
     }
+}
+
+// The top-level error report of a handler of an open dialog is that dialog's box; with no window
+// open it has no owner.
+TEST(Felrapport, TheErrorBoxBelongsToTheOpenDialog) {
+    FalskaTjanster f;
+    felrapport::visa(QStringLiteral("utan fönster"));
+    QDialog dialog;
+    dialog.open();
+    felrapport::visa(QStringLiteral("i dialogen"));
+    dialog.reject();
+    ASSERT_EQ(f.meddelanden.visade.size(), 2);
+    EXPECT_EQ(f.meddelanden.visade[0].agare, nullptr);
+    EXPECT_EQ(f.meddelanden.visade[1].agare, &dialog);
+    EXPECT_EQ(f.meddelanden.visade[1].ikon, Ikon::Fel);
 }
 
 } // namespace
