@@ -592,15 +592,5 @@ void TOvningsform::done(int resultat) {
 }
 
 void TOvningsform::systemfel(const QString& text) {
-    Meddelanden* m = tjanster().meddelanden;
-    if (!m)
-        return;
-    Ruta r;
-    r.rubrik = QStringLiteral("Allvarligt Systemfel!");
-    r.text = text;
-    r.ikon = Ikon::Fel;
-    r.knappar = Knappar::OK;
-    r.systemmodal = true;
-    r.agare = this;
-    m->visa(r);
+    ruta::visaOverst(QStringLiteral("Allvarligt Systemfel!"), text, Ikon::Fel, this);
 }

@@ -87,6 +87,9 @@ TFilmpost avkodaFilmpost(QByteArrayView post);
 QByteArray kodaFilmer(const QList<TFilmpost>& poster);
 QList<TFilmpost> avkodaFilmer(QByteArrayView fil);
 
+// Why the exercise file could not be written.
+enum class Sparfel { Inget, FilSkrivskyddad, MappSkrivskyddad, DiskFull, Annat };
+
 // Writes the films to the file, in list order, replacing it atomically. The program itself never
 // writes films: this is for tools. False when the file could not be written.
 bool SparaFilmer(const QList<TFilmpost>& poster, const QString& fil = QStringLiteral("film.rsd"));
@@ -160,8 +163,10 @@ public:
 
     // Copies "ovn.rsd" to "ovn.bak", then writes the exercise list to "ovn.rsd" in list order,
     // Prioritet and Vald as they are in memory. The new file replaces the old one only once it is
-    // wholly written, so "ovn.rsd" holds either the old or the new list. No error is reported.
-    void SparaOvningar();
+    // wholly written, so "ovn.rsd" holds either the old or the new list; in a folder that takes no
+    // new file a writable "ovn.rsd" is rewritten where it is. Leftovers of a save that was killed are
+    // removed first. Tells why the list could not be written (the backup is not asked for).
+    Sparfel SparaOvningar();
 
     // The film for the next exercise of a series, for the model setting ("Slumpmässig" or a model's
     // name). 74 times in 100 it asks for a prioritized exercise. The chosen exercise becomes Aktuell

@@ -379,6 +379,7 @@ void TConfigform::showEvent(QShowEvent* e) {
 }
 
 void TConfigform::done(int resultat) {
+    stangd_ = true;
     QDialog::done(resultat);
     felrapport::skyddat([this] { FormClose(); });
 }
@@ -474,11 +475,14 @@ TConfigform::Utfall TConfigform::KontrolleraOchSpara() {
     const Kontrollresultat r = kontrollera(
         {mikrointervall->text(), ovningsintervall->text(), Mikronoll->text(), antalpergang->text()});
     for (const Rattelse& k : r.rattelser) {
-        ruta::upplysning(k.meddelande);
+        ruta::upplysning(k.meddelande, this);
+        // Closed while the box waited (the end of the program): a closed dialog saves nothing.
+        if (stangd_)
+            return Utfall::Avbrutet;
         falt(k.falt)->setText(k.nyText);
     }
     if (r.fel) {
-        ruta::visa(QGuiApplication::applicationName(), r.felText, Ikon::Fel);
+        ruta::visa(QGuiApplication::applicationName(), r.felText, Ikon::Fel, this);
         return Utfall::Avbrutet;
     }
 
@@ -498,7 +502,8 @@ TConfigform::Utfall TConfigform::KontrolleraOchSpara() {
     p.showsplash = VisaSplash->isChecked();
 
     SparaInstallningar();
-    SparaOvningsval();
+    if (!SparaOvningsval())
+        return Utfall::Avbrutet;
     return r.korrigerat() ? Utfall::Korrigerat : Utfall::Sparat;
 }
 
@@ -520,7 +525,7 @@ void TConfigform::AterstallClick() {
     p.mikrointervall = 15;
     p.modellnamn = kSlumpmassig;
     SparaInstallningar();
-    ruta::upplysning(text::kGrundinstallt);
+    ruta::upplysning(text::kGrundinstallt, this);
     reject();
 }
 
@@ -532,7 +537,7 @@ void TConfigform::signalClick() {
 
 void TConfigform::antalpergangChange() {
     if (antalpergang->text() == QLatin1String("0")) {
-        ruta::upplysning(text::kNollOvningar);
+        ruta::upplysning(text::kNollOvningar, this);
         antalpergang->setText(QStringLiteral("1"));
     }
     Verkstall->setEnabled(true);
@@ -551,23 +556,23 @@ void TConfigform::PageControl1Change() {
 }
 
 void TConfigform::help_B_MainintervallClick() {
-    ruta::upplysning(text::kHjalpMainintervall);
+    ruta::upplysning(text::kHjalpMainintervall, this);
 }
 
 void TConfigform::help_B_MikrointervallClick() {
-    ruta::upplysning(text::kHjalpMikrointervall);
+    ruta::upplysning(text::kHjalpMikrointervall, this);
 }
 
 void TConfigform::help_B_forvClick() {
-    ruta::upplysning(text::kHjalpForv);
+    ruta::upplysning(text::kHjalpForv, this);
 }
 
 void TConfigform::help_B_AntalovningarClick() {
-    ruta::upplysning(text::kHjalpAntalovningar);
+    ruta::upplysning(text::kHjalpAntalovningar, this);
 }
 
 void TConfigform::help_B_MikroinstallningClick() {
-    ruta::upplysning(text::kHjalpMikroinstallning);
+    ruta::upplysning(text::kHjalpMikroinstallning, this);
 }
 
 // ---- The exercise page ----
@@ -607,25 +612,34 @@ void TConfigform::FyllModellval() {
 bool TConfigform::MinstEnVald() {
     if (nagonMarkerad(Ovn))
         return true;
-    ruta::visa(text::kVarning, text::kMinstEnVald, Ikon::Varning);
+    ruta::visa(text::kVarning, text::kMinstEnVald, Ikon::Varning, this);
     return false;
 }
 
 bool TConfigform::MinstEnPrioriterad() {
     if (nagonMarkerad(OvnPrio))
         return true;
-    ruta::visa(text::kVarning, text::kMinstEnPrioriterad, Ikon::Varning);
+    ruta::visa(text::kVarning, text::kMinstEnPrioriterad, Ikon::Varning, this);
     return false;
 }
 
-void TConfigform::SparaOvningsval() {
+bool TConfigform::SparaOvningsval() {
     if (!Katalog)
-        return;
+        return true;
     for (int i = 0; i < Ovn->count(); ++i)
         Katalog->SattVald(radnummer(i), Ovn->item(i)->checkState() == Qt::Checked ? 1 : 0);
     for (int i = 0; i < OvnPrio->count(); ++i)
         Katalog->SattPrioritet(radnummer(i), OvnPrio->item(i)->checkState() == Qt::Checked ? 1 : 2);
-    Katalog->SparaOvningar();
+    return SparaOvningsfilen();
+}
+
+bool TConfigform::SparaOvningsfilen() {
+    const Sparfel fel = Katalog->SparaOvningar();
+    if (fel == Sparfel::Inget)
+        return true;
+    ruta::visa(text::kVarning, text::ejSparat(fel, sokvag::hitta(QStringLiteral("ovn.rsd"))), Ikon::Varning,
+               this);
+    return false;
 }
 
 void TConfigform::VisaForhandsbild(int n) {
@@ -707,14 +721,14 @@ void TConfigform::ResetovnClick() {
     for (qsizetype i = 0; i < lista.size(); ++i)
         if (const std::optional<quint16> p = grundprioritet(lista.at(i).Nummer))
             Katalog->SattPrioritetVid(i, *p);
-    Katalog->SparaOvningar();
+    SparaOvningsfilen();
     FyllOvningslistor();
 }
 
 void TConfigform::help_B_urvalClick() {
     const QString sida = PageControl2->tabText(PageControl2->currentIndex());
     if (sida == QLatin1String("Prioritet"))
-        ruta::upplysning(text::kHjalpUrvalPrioritet);
+        ruta::upplysning(text::kHjalpUrvalPrioritet, this);
     else if (sida == QLatin1String("Val"))
-        ruta::upplysning(text::kHjalpUrvalVal);
+        ruta::upplysning(text::kHjalpUrvalVal, this);
 }

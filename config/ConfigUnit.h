@@ -56,7 +56,8 @@ public:
     void FyllModellval();
     bool MinstEnVald();
     bool MinstEnPrioriterad();
-    void SparaOvningsval();
+    // False, after its warning, when the exercise file could not be written.
+    bool SparaOvningsval();
     // Clears the preview picture and draws picture n of Previewlist into it (none: stays empty).
     void VisaForhandsbild(int n);
     void OvnClick();
@@ -162,6 +163,7 @@ private:
     QLineEdit* falt(installningar::Falt f) const;
     void forstaForhandsbild();
     void fokusTillLista();
+    bool SparaOvningsfilen();
 
     bool fyller_ = false; // the program itself is filling controls: no change handlers run
     bool visad_ = false;

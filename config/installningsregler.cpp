@@ -1,5 +1,7 @@
 #include "config/installningsregler.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <limits>
 
@@ -219,6 +221,30 @@ const QString kResetovnFraga =
 const QString kMinstEnVald = QStringLiteral("Minst en övning måste vara vald");
 const QString kMinstEnPrioriterad = QStringLiteral("Minst en övning måste vara prioriterad");
 const QString kVarning = QStringLiteral("Varning");
+
+QString ejSparat(Sparfel fel, const QString& sokvag) {
+    const QString fil = QDir::toNativeSeparators(QFileInfo(sokvag).absoluteFilePath());
+    QString varfor;
+    switch (fel) {
+    case Sparfel::FilSkrivskyddad:
+        varfor = QStringLiteral("Filen %1 är skrivskyddad.").arg(fil);
+        break;
+    case Sparfel::MappSkrivskyddad:
+        varfor = QStringLiteral("Mappen %1 är skrivskyddad.")
+                     .arg(QDir::toNativeSeparators(QFileInfo(sokvag).absolutePath()));
+        break;
+    case Sparfel::DiskFull:
+        varfor = QStringLiteral("Disken är full.");
+        break;
+    case Sparfel::Inget:
+    case Sparfel::Annat:
+        varfor = QStringLiteral("Filen %1 kunde inte skrivas.").arg(fil);
+        break;
+    }
+    return QStringLiteral("Ditt val av övningar kunde inte sparas. ") + varfor +
+           QStringLiteral("\r\rDet tidigare valet finns kvar. Åtgärda felet och försök igen, eller "
+                          "välj Avbryt.");
+}
 
 } // namespace text
 

@@ -133,6 +133,8 @@ extern const QString kResetovnFraga;
 extern const QString kMinstEnVald;
 extern const QString kMinstEnPrioriterad;
 extern const QString kVarning; // the warning box's caption
+// The warning when the exercise file (at sokvag) could not be written, with the reason.
+QString ejSparat(Sparfel fel, const QString& sokvag);
 } // namespace text
 
 } // namespace installningar

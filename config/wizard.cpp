@@ -387,9 +387,10 @@ void TUppstartwizard::Button3Click() {
     wizardregler::standardval(Parametrar);
     SattGrundvarden();
     SparaInstallningar();
-    meddela(this, QStringLiteral("Upplysning"),
-            QStringLiteral("Du kan ändra de inställningar som gjorts, under INSTÄLLNINGAR i huvudmenyn"),
-            Ikon::Information);
+    ruta::visaOverst(
+        QStringLiteral("Upplysning"),
+        QStringLiteral("Du kan ändra de inställningar som gjorts, under INSTÄLLNINGAR i huvudmenyn"),
+        Ikon::Information, this);
     accept();
 }
 
@@ -406,7 +407,7 @@ void TUppstartwizard::Button4Click() {
         const QString text = v.lista->currentText();
         const std::optional<qint32> tal = wizardregler::heltal(text);
         if (!tal) {
-            ruta::visa(QStringLiteral("Rastino"), wizardregler::inteHeltal(text), Ikon::Fel);
+            ruta::visa(QStringLiteral("Rastino"), wizardregler::inteHeltal(text), Ikon::Fel, this);
             return;
         }
         *v.falt = static_cast<quint16>(*tal);

@@ -1,7 +1,5 @@
 #include "info/komponent.h"
 
-#include "platform/tjanster.h"
-
 #include <QFontMetrics>
 #include <QPalette>
 
@@ -69,20 +67,6 @@ void textfarg(QWidget* w, const QColor& farg) {
     pal.setColor(QPalette::WindowText, farg);
     pal.setColor(QPalette::Text, farg);
     w->setPalette(pal);
-}
-
-void meddela(QWidget* agare, const QString& rubrik, const QString& text, Ikon ikon) {
-    Meddelanden* m = tjanster().meddelanden;
-    if (!m)
-        return;
-    Ruta r;
-    r.rubrik = rubrik;
-    r.text = text;
-    r.ikon = ikon;
-    r.knappar = Knappar::OK;
-    r.systemmodal = true;
-    r.agare = agare;
-    m->visa(r);
 }
 
 void Klickbar::mousePressEvent(QMouseEvent* e) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/meddelanden.h"
 #include "platform/utseende.h"
 
 #include <QColor>
@@ -36,9 +35,6 @@ QLabel* titelflik(QWidget* far, const char* namn, const QString& text, int x, in
 void vitBakgrund(QWidget* w);
 // Text in one colour on a label or a text field.
 void textfarg(QWidget* w, const QColor& farg);
-
-// A system-modal notice with one OK button, owned by a window, through the message-box seam.
-void meddela(QWidget* agare, const QString& rubrik, const QString& text, Ikon ikon);
 
 // A label that reacts to a click of the left button (released over it), as a link does.
 class Klickbar : public QLabel {

@@ -163,15 +163,16 @@ bool TTipsa::Button2KeyDown(QKeyEvent* e) {
 void TTipsa::Button1Click() {
     const QString adress = Edit3->text();
     if (!tipsregler::giltigAdress(adress)) {
-        meddela(this, QStringLiteral("Ett fel har uppstått!"),
-                QStringLiteral("Var vänlig kontrollera angiven epostadress."), Ikon::Fel);
+        ruta::visaOverst(QStringLiteral("Ett fel har uppstått!"),
+                         QStringLiteral("Var vänlig kontrollera angiven epostadress."), Ikon::Fel, this);
         Edit3->setFocus();
         return;
     }
     if (!bekraftat) {
         bekraftat = true;
-        meddela(this, QStringLiteral("För säkerhets skull"),
-                QStringLiteral("Kontrollera epostadressen för säkerhets skull. "), Ikon::Information);
+        ruta::visaOverst(QStringLiteral("För säkerhets skull"),
+                         QStringLiteral("Kontrollera epostadressen för säkerhets skull. "), Ikon::Information,
+                         this);
         Edit3->setFocus();
         return;
     }

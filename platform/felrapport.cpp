@@ -2,12 +2,15 @@
 
 #include "platform/meddelanden.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <exception>
 
 namespace felrapport {
 
-void visa(const QString& text) { ruta::visa(QCoreApplication::applicationName(), text, Ikon::Fel); }
+// An error of a handler of an open dialog or break window is that window's box.
+void visa(const QString& text) {
+    ruta::visa(QCoreApplication::applicationName(), text, Ikon::Fel, QApplication::activeModalWidget());
+}
 
 void visaFangat() {
     try {

@@ -25,19 +25,16 @@ bool fraga(const QString& text, QWidget* agare) {
     return visa(r) == Svar::Ja;
 }
 
-void upplysning(const QString& text) {
-    Ruta r;
-    r.rubrik = QCoreApplication::applicationName();
-    r.text = text;
-    visa(r);
+void upplysning(const QString& text, QWidget* agare) {
+    visa(QCoreApplication::applicationName(), text, Ikon::Ingen, agare);
 }
 
-void visa(const QString& rubrik, const QString& text, Ikon ikon) {
-    Ruta r;
-    r.rubrik = rubrik;
-    r.text = text;
-    r.ikon = ikon;
-    visa(r);
+void visa(const QString& rubrik, const QString& text, Ikon ikon, QWidget* agare) {
+    visa({rubrik, text, ikon, Knappar::OK, false, agare});
+}
+
+void visaOverst(const QString& rubrik, const QString& text, Ikon ikon, QWidget* agare) {
+    visa({rubrik, text, ikon, Knappar::OK, true, agare});
 }
 
 } // namespace ruta

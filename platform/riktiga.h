@@ -4,6 +4,9 @@
 
 #include <memory>
 
+class QMessageBox;
+struct Ruta;
+
 // The real desktop adapters, owned for the life of the program and installed as the seams in force.
 // The window factory is the main window's, set separately.
 class RiktigaTjanster {
@@ -21,6 +24,8 @@ private:
 std::unique_ptr<Klocka> skapaVaggklocka();
 std::unique_ptr<Timerfabrik> skapaQtTimerfabrik();
 std::unique_ptr<Meddelanden> skapaMeddelanderutor();
+// The real box for a Ruta, owned and placed, not yet shown: what the adapter runs.
+std::unique_ptr<QMessageBox> byggRuta(const Ruta& ruta);
 std::unique_ptr<Ljud> skapaSystemljud();
 std::unique_ptr<Webboppnare> skapaSkrivbordsoppnare();
 std::unique_ptr<Notisikon> skapaSystemfaltsikon();

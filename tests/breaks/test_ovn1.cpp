@@ -459,6 +459,7 @@ TEST_F(Ovningsfonstertest, SaknadVideoVisarFeletOchLaterBaraAvbrytaKvar) {
     EXPECT_EQ(r.ikon, Ikon::Fel);
     EXPECT_EQ(r.knappar, Knappar::OK);
     EXPECT_TRUE(r.systemmodal);
+    EXPECT_EQ(r.agare, f_.get());
     EXPECT_TRUE(f_->StartButton->isVisible());
     EXPECT_FALSE(f_->StartButton->isEnabled());
     EXPECT_EQ(f_->focusWidget(), f_->AvbrytButton);

@@ -2,11 +2,13 @@
 
 #include "catalogue/textklass.h"
 #include "tests/support/skriptad_slump.h"
+#include "tests/support/skrivskydd.h"
 #include "tests/support/tempmiljo.h"
 
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -375,4 +377,128 @@ TEST_F(Katalogfiler, AFailedWriteLeavesTheOldExerciseFileWhole) {
 
     k.SparaOvningar(); // with room again the save goes through
     EXPECT_EQ(miljo.lasFil("ovn.rsd"), kodaOvningar(k.Ovningslista()));
+}
+
+namespace {
+
+// What a save that cannot write leaves: the old file whole, no temporary beside it, and the reason.
+struct Sparforsok {
+    Sparfel fel;
+    QByteArray rsd;
+    QStringList filer;
+};
+
+Sparforsok sparaNytt(const QString& mapp) {
+    QList<TOvningspost> nya;
+    for (quint16 n = 1; n <= 5; ++n)
+        nya.append(ovning(n, 1));
+    TTextKlass k(nya, {});
+    const QString forra = QDir::currentPath();
+    QDir::setCurrent(mapp); // through the mounts made on it
+    Sparforsok s{k.SparaOvningar(), {}, {}};
+    QFile f(QStringLiteral("ovn.rsd"));
+    if (f.open(QIODevice::ReadOnly))
+        s.rsd = f.readAll();
+    s.filer = QDir().entryList(QDir::Files | QDir::Hidden);
+    QDir::setCurrent(forra);
+    return s;
+}
+
+} // namespace
+
+TEST_F(Katalogfiler, ASaveThatCannotWriteKeepsTheOldFileAndSaysWhy) {
+    const QByteArray gammal = ovnPost(1, "Gammal", 2, 1);
+    const struct {
+        const char* namn;
+        std::function<bool(Skrivskydd&, const QString& mapp)> skydda;
+        Sparfel fel;
+        QStringList filer;
+    } fall[] = {
+        {"read-only file",
+         [](Skrivskydd& s, const QString& m) { return s.filSkrivskyddad(m + "/ovn.rsd"); },
+         Sparfel::FilSkrivskyddad,
+         {"ovn.bak", "ovn.rsd"}},
+        {"read-only folder and file",
+         [](Skrivskydd& s, const QString& m) {
+             return s.filSkrivskyddad(m + "/ovn.rsd") && s.mappSkrivskyddad(m);
+         },
+         Sparfel::FilSkrivskyddad,
+         {"ovn.rsd"}},
+        {"full disk",
+         [&](Skrivskydd& s, const QString& m) {
+             // One page: the old file fills it, nothing more can be written.
+             if (!s.litenDisk(m, 4096))
+                 return false;
+             QFile f(m + "/ovn.rsd");
+             return f.open(QIODevice::WriteOnly) && f.write(gammal) == gammal.size();
+         },
+         Sparfel::DiskFull,
+         {"ovn.rsd"}},
+    };
+    QString utelamnade;
+    for (const auto& c : fall) {
+        SCOPED_TRACE(c.namn);
+        const QString mapp = miljo.sokvag(QStringLiteral("fall"));
+        QDir(mapp).removeRecursively();
+        QDir().mkpath(mapp);
+        {
+            QFile f(mapp + "/ovn.rsd");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(gammal) == gammal.size());
+        }
+        Skrivskydd skydd;
+        if (!c.skydda(skydd, mapp)) {
+            utelamnade += QStringLiteral("%1 (%2); ").arg(QLatin1String(c.namn), skydd.varfor);
+            continue;
+        }
+        const Sparforsok s = sparaNytt(mapp);
+        EXPECT_EQ(s.fel, c.fel);
+        EXPECT_EQ(s.rsd, gammal);
+        EXPECT_EQ(s.filer, c.filer);
+    }
+    if (!utelamnade.isEmpty())
+        GTEST_SKIP() << "left out: " << utelamnade.toStdString();
+}
+
+// A folder that takes no new file: a writable exercise file is rewritten where it is, after a
+// backup where one can be made (a writable ovn.bak there), and without one otherwise.
+TEST_F(Katalogfiler, InAReadOnlyFolderAWritableFileIsWrittenInPlace) {
+    const QByteArray gammal = ovnPost(1, "Gammal", 2, 1);
+    for (bool medKopia : {true, false}) {
+        SCOPED_TRACE(medKopia ? "with ovn.bak" : "without ovn.bak");
+        const QString mapp = miljo.sokvag(medKopia ? QStringLiteral("med") : QStringLiteral("utan"));
+        QDir().mkpath(mapp);
+        QStringList skrivbara{"ovn.rsd"};
+        for (const QString& namn : QStringList{"ovn.rsd", medKopia ? "ovn.bak" : QString()}) {
+            if (namn.isEmpty())
+                continue;
+            QFile f(mapp + '/' + namn);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(namn == "ovn.rsd" ? gammal : "x"));
+        }
+        if (medKopia)
+            skrivbara.append("ovn.bak");
+        Skrivskydd skydd;
+        if (!skydd.mappSkrivskyddad(mapp, skrivbara))
+            GTEST_SKIP() << "no read-only folder here: " << skydd.varfor.toStdString();
+        const Sparforsok s = sparaNytt(mapp);
+        EXPECT_EQ(s.fel, Sparfel::Inget);
+        EXPECT_EQ(avkodaOvningar(s.rsd).size(), 5);
+        EXPECT_EQ(s.filer, medKopia ? QStringList({"ovn.bak", "ovn.rsd"}) : QStringList{"ovn.rsd"});
+        if (medKopia) {
+            QFile kopia(mapp + "/ovn.bak");
+            ASSERT_TRUE(kopia.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kopia.readAll(), gammal);
+        }
+    }
+}
+
+// A save that was killed left its temporaries beside both files; the next save removes them and
+// nothing else.
+TEST_F(Katalogfiler, TheNextSaveRemovesTheTemporariesOfAKilledOne) {
+    miljo.skrivFil("ovn.rsd", ovnPost(1, "A", 1, 1));
+    for (const char* namn : {"ovn.rsd.sparas-1x2y3z", "ovn.bak.sparas-abc", "ovn.rsd.gammal", "sparas-ovn"})
+        miljo.skrivFil(namn, "halv");
+    auto k = lasKatalog();
+    EXPECT_EQ(k->SparaOvningar(), Sparfel::Inget);
+    EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"ovn.bak", "ovn.rsd", "ovn.rsd.gammal", "sparas-ovn"}));
 }

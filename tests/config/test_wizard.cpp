@@ -302,6 +302,27 @@ TEST_F(Wizard, ATextThatIsNoWholeNumberStopsSlutforOnPage5) {
     }
 }
 
+// The wizard is always on top: its box is owned by it, stays above it and blocks it, so a further
+// Slutför cannot stack another box behind the wizard.
+TEST_F(Wizard, TheNumberErrorIsOwnedByTheWizardAndBlocksIt) {
+    w->show();
+    skrivIn(w->ComboBox1, QStringLiteral("abc"));
+    tillSida(5);
+    f.meddelanden.blockera = true;
+    bool overst = false;
+    f.meddelanden.vidVisning = [&](const Ruta& r) {
+        if (f.meddelanden.visade.size() > 1)
+            return;
+        EXPECT_EQ(r.agare, w.get());
+        overst = f.meddelanden.stallfortradare->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, w->Button4->mapTo(w.get(), QPoint(5, 5)));
+    };
+    w->Button4->click();
+    EXPECT_EQ(f.meddelanden.texter(), QStringList{QStringLiteral("'abc' är inte ett giltigt heltal.")});
+    EXPECT_TRUE(overst);
+    EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(Wizard, AvbrytAnsweredYesSavesTheFactoryChoicesThenInforms) {
     tillSida(2);
     skrivIn(w->ComboBox1, QStringLiteral("90"));

@@ -299,3 +299,61 @@ e2e_spela_in_webblasare() {
     ln -sf xdg-open "$E2E_TMP/bin/webblasare"
     export PATH="$E2E_TMP/bin:$PATH" BROWSER="$E2E_TMP/bin/webblasare"
 }
+
+# Starts the program as e2e_starta does, with the named files of the data directory read-only for
+# it, root included: as root in a mount namespace of its own with read-only bind mounts, otherwise
+# by taking away the write permission.
+e2e_starta_skrivskyddad() {
+    local f montera=""
+    if [ "$(id -u)" -ne 0 ]; then
+        for f in "$@"; do chmod a-w "$E2E_DATA/$f"; done
+        e2e_starta
+        return
+    fi
+    for f in "$@"; do
+        montera+="mount --bind '$E2E_DATA/$f' '$E2E_DATA/$f' && mount -o remount,bind,ro '$E2E_DATA/$f' && "
+    done
+    (cd "$E2E_DATA" && exec unshare -m --propagation private sh -c "${montera}exec \"\$0\"" "$RASTINO" \
+        >>"$E2E_TMP/rastino.log" 2>&1) &
+    RASTINO_PID=$!
+    E2E_PIDER+=("$RASTINO_PID")
+}
+
+# The settings dialog, and a message box by its caption: visible, and the dialog's own (transient
+# for it, as the window manager keeps a transient above its owner).
+e2e_installningsdialog() { xdotool search --onlyvisible --name "^Rastino - Inst" 2>/dev/null | head -n 1; }
+e2e_har_installningsdialog() { [ -n "$(e2e_installningsdialog)" ]; }
+e2e_ingen_installningsdialog() { [ -z "$(e2e_installningsdialog)" ]; }
+# From the tray menu, once the icon has come; DIALOG is its window.
+e2e_oppna_installningsdialog() {
+    e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
+    e2e_menyval 4
+    e2e_vanta 5 e2e_har_installningsdialog || e2e_fel "inställningarna öppnades inte"
+    DIALOG="$(e2e_installningsdialog)"
+    sleep 0.5
+}
+e2e_agare() { xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | awk '/window id/ { print $NF }'; }
+e2e_agd_av() { [ "$(e2e_agare "$1")" = "$(printf '0x%x' "$2")" ]; }
+# e2e_nara <window> <window> <pixels>: the centres of the two windows lie within that distance.
+e2e_nara() {
+    local a b c d
+    read -r a b < <(e2e_mitt "$1")
+    read -r c d < <(e2e_mitt "$2")
+    [ $(((a - c) * (a - c) + (b - d) * (b - d))) -le $(($3 * $3)) ]
+}
+# Answers the box with its default button.
+e2e_svara_ruta() {
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    sleep 0.2
+    xdotool key Return
+}
+# e2e_klicka_fram_ruta <x> <y> <caption> <screenshot>: a click in the settings dialog that raises a
+# box; RUTA is the box, which must be the dialog's own.
+e2e_klicka_fram_ruta() {
+    e2e_klicka_i "$DIALOG" "$1" "$2"
+    e2e_vanta 5 e2e_har_fonster "$3" || e2e_fel "ingen ruta \"$3\" kom"
+    RUTA="$(e2e_fonster "$3")"
+    sleep 0.4
+    e2e_skarmbild "$4"
+    e2e_agd_av "$RUTA" "$DIALOG" || e2e_fel "rutan \"$3\" hör inte till dialogen (ägare: $(e2e_agare "$RUTA"))"
+}

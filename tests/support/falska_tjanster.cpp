@@ -2,10 +2,21 @@
 
 #include "platform/avslut.h"
 
+#include <QDialog>
+#include <memory>
+
 Svar FalskaMeddelanden::visa(const Ruta& ruta) {
     visade.append(ruta);
+    std::unique_ptr<QDialog> attrapp;
+    if (blockera) {
+        attrapp = std::make_unique<QDialog>();
+        gorAgd(*attrapp, ruta);
+        attrapp->show();
+        stallfortradare = attrapp.get();
+    }
     if (vidVisning)
         vidVisning(ruta);
+    stallfortradare = nullptr;
     if (!svar_.empty()) {
         const Svar s = svar_.front();
         svar_.pop_front();

@@ -16,13 +16,17 @@
 #include <map>
 
 // Message boxes that never open: the answers are queued by the test (the setNextAnswer pattern) and
-// every box shown is kept. With no queued answer a question gets Nej.
+// every box shown is kept, with its owner. With no queued answer a question gets Nej.
 class FalskaMeddelanden : public Meddelanden {
 public:
     Svar visa(const Ruta& ruta) override;
     void sattNastaSvar(Svar s) { svar_.push_back(s); }
     // Runs when a box is shown, before it answers (a box that arrives at a given moment).
     std::function<void(const Ruta&)> vidVisning;
+    // With blockera set, an empty window stands in for each box while vidVisning runs, owned and
+    // modal as the real box is (gorAgd): a test can try the windows beneath it.
+    bool blockera = false;
+    QDialog* stallfortradare = nullptr; // the stand-in while it is shown
 
     QList<Ruta> visade;
     QStringList texter() const;
