@@ -3,6 +3,7 @@
 #include "app/Main1.h"
 #include "platform/rastfel.h"
 #include "platform/rtf/rikttextvy.h"
+#include "platform/skrivbord.h"
 #include "platform/tjanster.h"
 #include "platform/utseende.h"
 #include "settings/globalaparametrar.h"
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 
@@ -96,8 +96,7 @@ TMikroform::TMikroform(QWidget* parent)
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TMikroform::Button1Click);
 
-    if (const QScreen* skarm = QGuiApplication::primaryScreen())
-        move(skarm->geometry().center() - QPoint(width() / 2, height() / 2));
+    centreraVidPekaren(this, false);
 
     FormCreate();
 }
