@@ -1,6 +1,7 @@
 #include "breaks/Mikropaus.h"
 
 #include "app/Main1.h"
+#include "platform/klocka.h"
 #include "platform/rastfel.h"
 #include "platform/rtf/rikttextvy.h"
 #include "platform/skrivbord.h"
@@ -13,6 +14,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -30,6 +33,14 @@ void vitBakgrund(QWidget* w) {
     p.setColor(QPalette::Text, Qt::black);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+// Milliseconds since the last key press that the hook library reported; long ago without a main window.
+qint64 sedanTangent() {
+    Klocka* klocka = tjanster().klocka;
+    if (!Mainform || !klocka)
+        return std::numeric_limits<qint64>::max();
+    return std::llround((klocka->nu() - Mainform->tangenttid) * tid::kMsPerDygn);
 }
 
 QLabel* etikett(QWidget* foralder, const char* namn, int x, int y, const QString& text) {
@@ -99,6 +110,28 @@ TMikroform::TMikroform(QWidget* parent)
     centreraVidPekaren(this, false);
 
     FormCreate();
+
+    // Keys that the user is typing go on to the window they were meant for: the window takes the
+    // focus only at the next pause in typing.
+    if (sedanTangent() < kSkrivpausMs && tjanster().timers) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        fokustimer = tjanster().timers->skapa();
+        fokustimer->sattIntervall(250);
+        fokustimer->sattHandlare([this] { fokustimerTimer(); });
+        fokustimer->sattPa(true);
+    }
+}
+
+void TMikroform::fokustimerTimer() {
+    if (sedanTangent() < kSkrivpausMs)
+        return;
+    fokustimer->sattPa(false);
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+    Button1->setFocus();
 }
 
 TMikroform::~TMikroform() {
@@ -171,6 +204,8 @@ void TMikroform::FormDestroy() {
         mikrotimer->sattPa(false);
         mikrotimer.reset();
     }
+    if (fokustimer)
+        fokustimer->sattPa(false);
 }
 
 void TMikroform::showEvent(QShowEvent* e) {
