@@ -61,7 +61,7 @@ e2e_stada() {
 }
 
 e2e_skarm() {
-    starta_xvfb 1280x800 || e2e_fel "Xvfb startade inte"
+    starta_xvfb "${E2E_SKARMSTORLEK:-1280x800}" || e2e_fel "Xvfb startade inte"
     E2E_PIDER+=("$XVFB_PID")
     disown "$XVFB_PID"
     icewm >"$E2E_TMP/icewm.log" 2>&1 &
@@ -264,3 +264,17 @@ e2e_spela_in_webblasare() {
     ln -sf xdg-open "$E2E_TMP/bin/webblasare"
     export PATH="$E2E_TMP/bin:$PATH" BROWSER="$E2E_TMP/bin/webblasare"
 }
+
+# Two monitors side by side on the one wide screen, as RandR monitors of half its width each. Set
+# before the program starts, so that it sees them (e2e_borja with E2E_SKARMSTORLEK=2560x800).
+e2e_tva_monitorer() {
+    local b h
+    read -r b h < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2]; exit }')
+    xrandr --setmonitor VANSTER "$((b / 2))/300x$h/200+0+0" screen >/dev/null
+    xrandr --setmonitor HOGER "$((b / 2))/300x$h/200+$((b / 2))+0" none >/dev/null
+    e2e_logg "monitorer: $(xrandr --listmonitors | tail -n +2 | tr -s ' ' | tr '\n' ';')"
+}
+
+# The window that the window manager calls active, and whether it is fullscreen (EWMH).
+e2e_aktivt_fonster() { xprop -root _NET_ACTIVE_WINDOW | awk '{ print $NF }'; }
+e2e_ar_helskarm() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
