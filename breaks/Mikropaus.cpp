@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 #include <cmath>
 #include <limits>
 
@@ -114,7 +115,9 @@ TMikroform::TMikroform(QWidget* parent)
     // Keys that the user is typing go on to the window they were meant for: the window takes the
     // focus only at the next pause in typing.
     if (sedanTangent() < kSkrivpausMs && tjanster().timers) {
+        // Both: the window manager gives a window the focus unless its hints refuse it.
         setAttribute(Qt::WA_ShowWithoutActivating);
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus);
         fokustimer = tjanster().timers->skapa();
         fokustimer->sattIntervall(250);
         fokustimer->sattHandlare([this] { fokustimerTimer(); });
@@ -127,6 +130,11 @@ void TMikroform::fokustimerTimer() {
         return;
     fokustimer->sattPa(false);
     setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // Through the native window: a widget's new flags would hide it, and end its modal loop.
+    const Qt::WindowFlags flaggor = windowFlags() & ~Qt::WindowDoesNotAcceptFocus;
+    overrideWindowFlags(flaggor);
+    if (QWindow* w = windowHandle())
+        w->setFlags(flaggor);
     if (!isVisible())
         return;
     raise();

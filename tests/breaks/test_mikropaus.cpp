@@ -288,6 +288,7 @@ TEST_F(Mikropaustest, UnderSkrivningTarFonstretFokusForstVidNastaPaus) {
         huvud.tangenttid = fakes.tid.nu() - tid::millisekunder(static_cast<double>(c.sedanTangentMs));
         TMikroform f;
         EXPECT_EQ(f.testAttribute(Qt::WA_ShowWithoutActivating), c.utanFokus) << c.sedanTangentMs;
+        EXPECT_EQ(f.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus), c.utanFokus) << c.sedanTangentMs;
     }
 
     huvud.TangentAktivitet();
@@ -302,6 +303,8 @@ TEST_F(Mikropaustest, UnderSkrivningTarFonstretFokusForstVidNastaPaus) {
     EXPECT_TRUE(f.testAttribute(Qt::WA_ShowWithoutActivating));
     fakes.tid.framatMs(1000);
     EXPECT_FALSE(f.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_FALSE(f.windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
     EXPECT_TRUE(f.Button1->hasFocus());
 }
