@@ -8,6 +8,7 @@
 #include "platform/klocka.h"
 #include "platform/ljud.h"
 #include "platform/meddelanden.h"
+#include "platform/skrivbord.h"
 #include "platform/sokvag.h"
 #include "platform/teckenkod.h"
 #include "platform/tjanster.h"
@@ -278,6 +279,8 @@ void TMainform::AvstangdClick() {
     lageavstangd = true;
     MainTimer->sattPa(false);
     MikroCheckTimer->sattPa(false);
+    ovningsvantan_.slapp();
+    mikrovantan_.slapp();
     SparaInstallningar();
 }
 
@@ -299,6 +302,7 @@ bool TMainform::tomgangsregel(double t) const {
 // ---- The exercise timer and the series ----
 
 void TMainform::ateraktivera() {
+    ovningsvantan_.slapp();
     MainTimer->sattIntervall(timerintervall());
     if (!lageavstangd) {
         MikroCheckTimer->sattPa(true);
@@ -306,13 +310,32 @@ void TMainform::ateraktivera() {
     }
 }
 
+bool TMainform::hallsTillbaka(Vantan& vantan, double t) {
+    // The desktop is asked only here, when a break is due or waits.
+    const auto upptagen = [] {
+        Skrivbord& s = skrivbord();
+        return Parametrar.vantahelskarm && (s.helskarm() || s.storEj());
+    };
+    return vantan.haller(ms(t), upptagen());
+}
+
 void TMainform::MainTimerTimer() {
     const double t = nu();
     if (tomgangsregel(t)) {
+        ovningsvantan_.slapp();
         intensivstart = t;
         ovningsstart = t;
         return;
     }
+    if (hallsTillbaka(ovningsvantan_, t)) {
+        // The micro-pause check looks again; the exercise timer waits with it.
+        MainTimer->sattPa(false);
+        return;
+    }
+    kommerOvning();
+}
+
+void TMainform::kommerOvning() {
     MainTimer->sattPa(false);
     Ovanu->setEnabled(false);
     MikroCheckTimer->sattPa(false);
@@ -497,26 +520,36 @@ void TMainform::MikroCheckTimerTimer() {
             MainTimer->sattPa(true);
         intensivstart = t;
         ovningsstart = t;
+        ovningsvantan_.slapp();
     }
     if (t < intensivstart) {
         intensivstart = t;
         mustid = t;
         tangenttid = t;
     }
+    if (ovningsvantan_.pagar() && !hallsTillbaka(ovningsvantan_, t)) {
+        kommerOvning();
+        return;
+    }
     const bool mus = Parametrar.muskontroll;
     const bool tangent = Parametrar.keykontroll;
-    if (!mus && !tangent)
+    if (!mus && !tangent) {
+        mikrovantan_.slapp();
         return;
+    }
     const qint64 grans = ms(pausgrans);
     const bool musvila = ms(t - mustid) > grans;
     const bool tangentvila = ms(t - tangenttid) > grans;
     if ((mus && !tangent && musvila) || (tangent && !mus && tangentvila) ||
         (mus && tangent && musvila && tangentvila)) {
         intensivstart = t;
+        mikrovantan_.slapp();
         return;
     }
     if (ms(t - intensivstart) > ms(mikrotid) &&
         ms(ovningsstart) + ms(ovningstid) >= ms(intensivstart) + 2 * ms(mikrotid)) {
+        if (hallsTillbaka(mikrovantan_, t))
+            return;
         MikroCheckTimer->sattPa(false);
         Ovanu->setEnabled(false);
         fonsterMedEfterarbete([] { tjanster().fonster->visaMikropaus(); },
@@ -526,6 +559,8 @@ void TMainform::MikroCheckTimerTimer() {
                                   if (!lageavstangd)
                                       MikroCheckTimer->sattPa(true);
                               });
+    } else {
+        mikrovantan_.slapp();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/vantan.h"
 #include "platform/fonsterfabrik.h"
 #include "platform/notisikon.h"
 #include "platform/periodtimer.h"
@@ -122,9 +123,15 @@ private:
     void ateraktivera();
     void visaMeny();
     void menyfonster(void (Fonsterfabrik::*visa)());
+    // Steps 2 on of the exercise timer: warning, then the series or the skip.
+    void kommerOvning();
+    // Whether a due break waits for the user to leave a fullscreen window or do-not-disturb.
+    bool hallsTillbaka(Vantan& vantan, double nu);
 
     bool skapad_ = false;
     bool forstord_ = false;
+    Vantan ovningsvantan_;
+    Vantan mikrovantan_;
 };
 
 extern TMainform* Mainform;

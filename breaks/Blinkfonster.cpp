@@ -3,52 +3,18 @@
 #include "app/Main1.h"
 #include "app/ikoner.h"
 #include "platform/ljud.h"
+#include "platform/skrivbord.h"
 #include "platform/tjanster.h"
 #include "settings/globalaparametrar.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
-
-#ifdef RASTINO_XCB
-#include <xcb/xcb.h>
-#endif
 
 namespace {
 
 const QColor kMorkOliv(85, 107, 47);
 const QColor kRod(215, 30, 30);
-
-// Per-pixel translucency needs a compositor; on X11 one runs when the _NET_WM_CM_S0 selection has an
-// owner. Elsewhere (Windows, Wayland) the desktop always composes; the offscreen platform of the
-// tests does not.
-bool skrivbordetBlandar() {
-    const QString plattform = QGuiApplication::platformName();
-    if (plattform == QLatin1String("offscreen") || plattform == QLatin1String("minimal"))
-        return false;
-#ifdef RASTINO_XCB
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t* c = x11->connection();
-        static const char kNamn[] = "_NET_WM_CM_S0";
-        xcb_intern_atom_reply_t* atom =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, sizeof kNamn - 1, kNamn), nullptr);
-        if (!atom)
-            return false;
-        const xcb_atom_t a = atom->atom;
-        free(atom);
-        if (a == XCB_ATOM_NONE)
-            return false;
-        xcb_get_selection_owner_reply_t* agare =
-            xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, a), nullptr);
-        const bool finns = agare && agare->owner != XCB_NONE;
-        free(agare);
-        return finns;
-    }
-#endif
-    return true;
-}
 
 } // namespace
 
@@ -99,14 +65,15 @@ TBlinkform::~TBlinkform() {
 
 void TBlinkform::forbered(bool kvar) {
     stannakvar = kvar;
-    genomskinlig_ = skrivbordetBlandar();
+    // Per-pixel translucency needs a compositor.
+    genomskinlig_ = skrivbord().blandar();
     if (genomskinlig_) {
         setAttribute(Qt::WA_TranslucentBackground);
         setAutoFillBackground(false);
     }
     BlinkTimer->sattPa(true);
-    const QScreen* skarm = QGuiApplication::primaryScreen();
-    const QRect yta = skarm ? skarm->geometry() : QRect(0, 0, 800, 600);
+    // Counted from the top right corner of the monitor the user works on.
+    const QRect yta = skrivbord().pekarensSkarm().yta;
     setGeometry(yta.x() + yta.width() - 80, yta.y() + 40, kBildstorlek, kBildstorlek);
     blinkraknare = 0;
 }
@@ -115,13 +82,7 @@ void TBlinkform::taBakgrund() {
     if (genomskinlig_)
         return;
     // Without a compositor the window shows the piece of the screen that it is about to cover.
-    QScreen* skarm = QGuiApplication::screenAt(geometry().center());
-    if (!skarm)
-        skarm = QGuiApplication::primaryScreen();
-    if (!skarm)
-        return;
-    const QPoint plats = geometry().topLeft() - skarm->geometry().topLeft();
-    const QPixmap bakom = skarm->grabWindow(0, plats.x(), plats.y(), width(), height());
+    const QPixmap bakom = skrivbord().bakom(geometry());
     if (bakom.isNull())
         return;
     QPalette pal = palette();

@@ -1,8 +1,10 @@
 #include "breaks/Mikropaus.h"
 
 #include "app/Main1.h"
+#include "platform/klocka.h"
 #include "platform/rastfel.h"
 #include "platform/rtf/rikttextvy.h"
+#include "platform/skrivbord.h"
 #include "platform/tjanster.h"
 #include "platform/utseende.h"
 #include "settings/globalaparametrar.h"
@@ -12,7 +14,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
+#include <QWindow>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -30,6 +34,14 @@ void vitBakgrund(QWidget* w) {
     p.setColor(QPalette::Text, Qt::black);
     w->setPalette(p);
     w->setAutoFillBackground(true);
+}
+
+// Milliseconds since the last key press that the hook library reported; long ago without a main window.
+qint64 sedanTangent() {
+    Klocka* klocka = tjanster().klocka;
+    if (!Mainform || !klocka)
+        return std::numeric_limits<qint64>::max();
+    return std::llround((klocka->nu() - Mainform->tangenttid) * tid::kMsPerDygn);
 }
 
 QLabel* etikett(QWidget* foralder, const char* namn, int x, int y, const QString& text) {
@@ -96,10 +108,38 @@ TMikroform::TMikroform(QWidget* parent)
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TMikroform::Button1Click);
 
-    if (const QScreen* skarm = QGuiApplication::primaryScreen())
-        move(skarm->geometry().center() - QPoint(width() / 2, height() / 2));
+    centreraVidPekaren(this, false);
 
     FormCreate();
+
+    // Keys that the user is typing go on to the window they were meant for: the window takes the
+    // focus only at the next pause in typing.
+    if (sedanTangent() < kSkrivpausMs && tjanster().timers) {
+        // Both: the window manager gives a window the focus unless its hints refuse it.
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+        fokustimer = tjanster().timers->skapa();
+        fokustimer->sattIntervall(250);
+        fokustimer->sattHandlare([this] { fokustimerTimer(); });
+        fokustimer->sattPa(true);
+    }
+}
+
+void TMikroform::fokustimerTimer() {
+    if (sedanTangent() < kSkrivpausMs)
+        return;
+    fokustimer->sattPa(false);
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // Through the native window: a widget's new flags would hide it, and end its modal loop.
+    const Qt::WindowFlags flaggor = windowFlags() & ~Qt::WindowDoesNotAcceptFocus;
+    overrideWindowFlags(flaggor);
+    if (QWindow* w = windowHandle())
+        w->setFlags(flaggor);
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+    Button1->setFocus();
 }
 
 TMikroform::~TMikroform() {
@@ -172,6 +212,8 @@ void TMikroform::FormDestroy() {
         mikrotimer->sattPa(false);
         mikrotimer.reset();
     }
+    if (fokustimer)
+        fokustimer->sattPa(false);
 }
 
 void TMikroform::showEvent(QShowEvent* e) {

@@ -47,6 +47,10 @@ public:
     QPushButton* Button1 = nullptr;
     // The one-shot close timer; empty when none could be started.
     std::unique_ptr<Periodtimer> mikrotimer;
+    // Runs while the window waits for a pause in the user's typing to take the keyboard focus.
+    std::unique_ptr<Periodtimer> fokustimer;
+
+    static constexpr int kSkrivpausMs = 1000;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -54,5 +58,6 @@ protected:
 
 private:
     void mikrotimerTimer();
+    void fokustimerTimer();
     bool fylld_ = false;
 };

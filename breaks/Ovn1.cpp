@@ -4,6 +4,7 @@
 #include "platform/meddelanden.h"
 #include "platform/rastfel.h"
 #include "platform/rtf/rikttextvy.h"
+#include "platform/skrivbord.h"
 #include "platform/sokvag.h"
 #include "platform/tjanster.h"
 #include "platform/utseende.h"
@@ -16,12 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScreen>
 #include <QUrl>
-
-#ifdef RASTINO_XCB
-#include <xcb/xcb.h>
-#endif
 
 // ---- Rules ----
 
@@ -111,84 +107,6 @@ QPushButton* knapp(QWidget* agare, const char* namn, const QRect& plats, const Q
     auto* k = placera(new QPushButton(text, agare), namn, plats);
     k->setToolTip(tips);
     return k;
-}
-
-#ifdef RASTINO_XCB
-// The X server's connection when the windows are on X11 (the offscreen platform has an X11 interface
-// without one).
-xcb_connection_t* xcbForbindelse() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-#endif
-
-// The window has only the close box, yet "Skjut upp" minimizes it. A window manager on X11 refuses to
-// minimize a window whose Motif hints leave out the minimize function, which Qt does for a window
-// without a minimize button: the function is put back, the button stays away.
-void tillatMinimering(QWidget* fonster) {
-#ifdef RASTINO_XCB
-    xcb_connection_t* c = xcbForbindelse();
-    if (!c)
-        return;
-    static const char kNamn[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kNamn - 1, kNamn), nullptr);
-    if (!atom)
-        return;
-    const xcb_atom_t a = atom->atom;
-    free(atom);
-    const auto id = static_cast<xcb_window_t>(fonster->winId());
-    // flags, functions, decorations, input mode, status
-    quint32 tips[5] = {0, 0, 0, 0, 0};
-    if (xcb_get_property_reply_t* svar =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, id, a, a, 0, 5), nullptr)) {
-        if (svar->format == 32 && xcb_get_property_value_length(svar) >= 12)
-            memcpy(tips, xcb_get_property_value(svar),
-                   std::min<size_t>(sizeof tips, static_cast<size_t>(xcb_get_property_value_length(svar))));
-        free(svar);
-    }
-    constexpr quint32 kFunktioner = 1, kAlla = 1, kMinimera = 8;
-    if ((tips[0] & kFunktioner) == 0 || (tips[1] & kAlla))
-        return; // every function is allowed already
-    tips[1] |= kMinimera;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, a, a, 32, 5, tips);
-    xcb_flush(c);
-#else
-    Q_UNUSED(fonster);
-#endif
-}
-
-// The urgency hint of the window (ICCCM WM_HINTS): window managers on X11 flash the taskbar button of
-// an urgent window. Qt's own alert does not reach every one of them (icewm leaves a minimized window
-// unflashed), the hint does.
-void sattBradskande(QWidget* fonster, bool bradskande) {
-#ifdef RASTINO_XCB
-    xcb_connection_t* c = xcbForbindelse();
-    if (!c || !fonster->testAttribute(Qt::WA_WState_Created))
-        return;
-    const auto id = static_cast<xcb_window_t>(fonster->winId());
-    // flags, input, initial state, icon pixmap, icon window, icon x, icon y, icon mask, window group
-    quint32 tips[9] = {};
-    if (xcb_get_property_reply_t* svar = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9), nullptr)) {
-        if (svar->format == 32)
-            memcpy(tips, xcb_get_property_value(svar),
-                   std::min<size_t>(sizeof tips, static_cast<size_t>(xcb_get_property_value_length(svar))));
-        free(svar);
-    }
-    constexpr quint32 kBradskande = 1u << 8;
-    const quint32 flaggor = bradskande ? tips[0] | kBradskande : tips[0] & ~kBradskande;
-    if (flaggor == tips[0])
-        return;
-    tips[0] = flaggor;
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, tips);
-    xcb_flush(c);
-#else
-    Q_UNUSED(fonster);
-    Q_UNUSED(bradskande);
-#endif
 }
 
 } // namespace
@@ -311,8 +229,7 @@ TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* paren
     connect(NastaButton, &QPushButton::clicked, this, [this] { NastaButtonClick(); });
     connect(AvbrytButton, &QPushButton::clicked, this, [this] { AvbrytButtonClick(); });
 
-    if (QScreen* skarm = QGuiApplication::primaryScreen())
-        move(skarm->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    centreraVidPekaren(this);
 
     // Creation.
     stangraknare = 0;
@@ -379,7 +296,8 @@ void TOvningsform::showEvent(QShowEvent* e) {
     if (e->spontaneous() || visad_)
         return;
     visad_ = true;
-    tillatMinimering(this);
+    // The window has only the close box, yet "Skjut upp" minimizes it.
+    skrivbord().tillatMinimering(this);
     LaddaOvning();
     // The position picture; a missing one leaves the frame empty.
     lagesbild->clear();
@@ -452,7 +370,7 @@ void TOvningsform::FormPaint() {
         startad = true;
         StartaVideo();
         Minimeradloop->sattPa(false);
-        sattBradskande(this, false);
+        skrivbord().sattBradskande(this, false);
     }
 }
 
@@ -547,7 +465,7 @@ void TOvningsform::MinimeradloopTimer() {
         return;
     // Each tick flashes the window once: its taskbar button turns urgent and back, second by second.
     ++blinkningar_;
-    sattBradskande(this, blinkningar_ % 2 == 1);
+    skrivbord().sattBradskande(this, blinkningar_ % 2 == 1);
     QApplication::alert(this, 500);
 }
 
@@ -587,7 +505,7 @@ void TOvningsform::done(int resultat) {
         ovningstimer->sattPa(false);
     Autostangning->sattPa(false);
     Minimeradloop->sattPa(false);
-    sattBradskande(this, false);
+    skrivbord().sattBradskande(this, false);
     QDialog::done(resultat);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/felrapport.h"
 #include "platform/fonsterfabrik.h"
 #include "platform/meddelanden.h"
+#include "platform/skrivbord.h"
 #include "platform/sokvag.h"
 #include "platform/tjanster.h"
 #include "platform/utseende.h"
@@ -23,7 +24,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTabWidget>
 
 using namespace installningar;
@@ -262,14 +262,17 @@ void TConfigform::byggTab4() {
     Label11 = etikett(GroupBox6, "Label11", QRect(74, 93, 190, 16), QStringLiteral("sekunders inaktivitet"));
     help_B_Mikroinstallning = hjalpknapp(GroupBox6, "help_B_Mikroinstallning");
 
-    GroupBox7 = grupp(Tab4, "GroupBox7", QRect(8, 148, 297, 52), QStringLiteral("Övrigt"));
+    GroupBox7 = grupp(Tab4, "GroupBox7", QRect(8, 148, 297, 72), QStringLiteral("Övrigt"));
     VisaSplash = placera(new QCheckBox(QStringLiteral("Visa startmeddelande (Splashscreen)"), GroupBox7),
                          "VisaSplash", QRect(10, 22, 282, 18));
+    VantaHelskarm =
+        placera(new QCheckBox(QStringLiteral("Vänta med pauser när ett program visas i helskärm"), GroupBox7),
+                "VantaHelskarm", QRect(10, 42, 282, 18));
 
-    Label13 = etikett(Tab4, "Label13", QRect(12, 216, 293, 16),
+    Label13 = etikett(Tab4, "Label13", QRect(12, 236, 293, 16),
                       QStringLiteral("Klicka nedan för att återställa alla grundinställningar"));
     Aterstall =
-        placera(new QPushButton(QStringLiteral("Återställ"), Tab4), "Aterstall", QRect(12, 236, 80, 25));
+        placera(new QPushButton(QStringLiteral("Återställ"), Tab4), "Aterstall", QRect(12, 256, 80, 25));
     Aterstall->setAutoDefault(false);
     for (QPushButton* k : {Forhandsvisa, Resetovn})
         k->setAutoDefault(false);
@@ -299,8 +302,9 @@ void TConfigform::koppla() {
 
     for (QLineEdit* f : {ovningsintervall, mikrointervall, Mikronoll})
         connect(f, &QLineEdit::textChanged, this, skyddad(&TConfigform::signalClick));
-    for (QAbstractButton* k : std::initializer_list<QAbstractButton*>{
-             signal, varningsfonster, Timertyp_1, Timertyp_2, Musbelastning, Keybelastning, VisaSplash})
+    for (QAbstractButton* k :
+         std::initializer_list<QAbstractButton*>{signal, varningsfonster, Timertyp_1, Timertyp_2,
+                                                 Musbelastning, Keybelastning, VisaSplash, VantaHelskarm})
         connect(k, &QAbstractButton::toggled, this, skyddad(&TConfigform::signalClick));
     connect(antalpergang, &QLineEdit::textChanged, this, skyddad(&TConfigform::antalpergangChange));
 
@@ -318,10 +322,10 @@ void TConfigform::koppla() {
     connect(Ovn, &QListWidget::itemChanged, this, anvandare(&TConfigform::OvnClickCheck));
     connect(OvnPrio, &QListWidget::itemChanged, this, anvandare(&TConfigform::OvnPrioClickCheck));
 
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{ovningsintervall, mikrointervall, antalpergang, Mikronoll, signal,
-                                         varningsfonster, Musbelastning, Keybelastning, VisaSplash, Aterstall,
-                                         Avbryt, Ovn, OvnPrio, Modellval, Forhandsvisa})
+    for (QWidget* w : std::initializer_list<QWidget*>{ovningsintervall, mikrointervall, antalpergang,
+                                                      Mikronoll, signal, varningsfonster, Musbelastning,
+                                                      Keybelastning, VisaSplash, VantaHelskarm, Aterstall,
+                                                      Avbryt, Ovn, OvnPrio, Modellval, Forhandsvisa})
         w->installEventFilter(this);
     if (Modellval->lineEdit())
         Modellval->lineEdit()->installEventFilter(this);
@@ -373,8 +377,7 @@ void TConfigform::showEvent(QShowEvent* e) {
     if (visad_)
         return;
     visad_ = true;
-    if (const QScreen* s = screen())
-        move(s->availableGeometry().center() - rect().center());
+    centreraVidPekaren(this);
     felrapport::skyddat([this] { FormShow(); });
 }
 
@@ -399,6 +402,7 @@ void TConfigform::FormShow() {
     Musbelastning->setChecked(p.muskontroll);
     Keybelastning->setChecked(p.keykontroll);
     VisaSplash->setChecked(p.showsplash);
+    VantaHelskarm->setChecked(p.vantahelskarm);
 
     {
         const Flagga f(fyller_);
@@ -500,6 +504,7 @@ TConfigform::Utfall TConfigform::KontrolleraOchSpara() {
     p.antalpergang = r.antalpergang;
     p.mikrokanslighet = r.mikrokanslighet;
     p.showsplash = VisaSplash->isChecked();
+    p.vantahelskarm = VantaHelskarm->isChecked();
 
     SparaInstallningar();
     if (!SparaOvningsval())
@@ -520,6 +525,7 @@ void TConfigform::AterstallClick() {
     p.muskontroll = true;
     p.mikrokanslighet = 20;
     p.showsplash = true;
+    p.vantahelskarm = true;
     p.timertyp = true;
     p.intervall = 45;
     p.mikrointervall = 15;

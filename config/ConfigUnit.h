@@ -139,6 +139,7 @@ public:
     QPushButton* help_B_Mikroinstallning = nullptr;
     QGroupBox* GroupBox7 = nullptr;
     QCheckBox* VisaSplash = nullptr;
+    QCheckBox* VantaHelskarm = nullptr;
     QLabel* Label13 = nullptr;
     QPushButton* Aterstall = nullptr;
 

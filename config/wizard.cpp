@@ -6,6 +6,7 @@
 #include "info/webbplats.h"
 #include "platform/felrapport.h"
 #include "platform/meddelanden.h"
+#include "platform/skrivbord.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@ void grundvarden(TParametrar& p) {
     p.muskontroll = true;
     p.mikrokanslighet = 20;
     p.showsplash = true;
+    p.vantahelskarm = true;
     p.timertyp = true;
 }
 
@@ -248,6 +250,7 @@ TUppstartwizard::TUppstartwizard(QWidget* parent)
     Button1->setFocus();
 
     FormCreate();
+    centreraVidPekaren(this);
 }
 
 void TUppstartwizard::byggSida(int s) {

@@ -3,6 +3,7 @@
 #include "info/komponent.h"
 #include "info/webbplats.h"
 #include "platform/meddelanden.h"
+#include "platform/skrivbord.h"
 #include "platform/tjanster.h"
 #include "platform/webboppnare.h"
 
@@ -64,6 +65,7 @@ TOnline::TOnline(QWidget* parent)
     StaticText2->vidKlick = [this] { StaticText2Click(); };
     StaticText3->vidKlick = [this] { StaticText3Click(); };
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    centreraVidPekaren(this);
 }
 
 void TOnline::FormShow() {

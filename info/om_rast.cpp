@@ -1,6 +1,7 @@
 #include "info/om_rast.h"
 
 #include "info/komponent.h"
+#include "platform/skrivbord.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -64,6 +65,7 @@ TOmrast::TOmrast(QWidget* parent)
     b4 = skapa<QPushButton>(this, "b4", 80, 328, 75, 25);
     b4->setText(QStringLiteral("Stäng"));
     connect(b4, &QPushButton::clicked, this, [this] { b4Click(); });
+    centreraVidPekaren(this);
 }
 
 void TOmrast::b4Click() {

@@ -3,6 +3,7 @@
 #include "app/ikoner.h"
 #include "info/komponent.h"
 #include "info/webbplats.h"
+#include "platform/skrivbord.h"
 #include "platform/tjanster.h"
 #include "platform/webboppnare.h"
 
@@ -80,6 +81,7 @@ TSplash::TSplash(QWidget* parent)
 
     Image1->vidKlick = [this] { Image1Click(); };
     Label1->vidKlick = [this] { Label1Click(); };
+    centreraVidPekaren(this);
 }
 
 TSplash::~TSplash() {

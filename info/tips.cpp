@@ -4,6 +4,7 @@
 #include "info/webbplats.h"
 #include "platform/felrapport.h"
 #include "platform/meddelanden.h"
+#include "platform/skrivbord.h"
 #include "platform/teckenkod.h"
 #include "platform/tjanster.h"
 #include "platform/webboppnare.h"
@@ -119,6 +120,7 @@ TTipsa::TTipsa(QWidget* parent)
 
     Edit1->setFocus();
     FormCreate();
+    centreraVidPekaren(this);
 }
 
 void TTipsa::FormCreate() {

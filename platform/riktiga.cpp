@@ -6,6 +6,7 @@
 #include "platform/meddelanden.h"
 #include "platform/notisikon.h"
 #include "platform/periodtimer.h"
+#include "platform/skrivbord.h"
 #include "platform/webboppnare.h"
 
 struct RiktigaTjanster::Data {
@@ -16,6 +17,7 @@ struct RiktigaTjanster::Data {
     std::unique_ptr<Webboppnare> webb = skapaSkrivbordsoppnare();
     std::unique_ptr<Notisikon> notisikon = skapaSystemfaltsikon();
     std::unique_ptr<Aktivitetskalla> aktivitet = skapaAktivitetsbibliotek();
+    std::unique_ptr<Skrivbord> skrivbord = skapaSkrivbord();
 };
 
 RiktigaTjanster::RiktigaTjanster()
@@ -28,6 +30,7 @@ RiktigaTjanster::RiktigaTjanster()
     t.webb = d_->webb.get();
     t.notisikon = d_->notisikon.get();
     t.aktivitet = d_->aktivitet.get();
+    t.skrivbord = d_->skrivbord.get();
 }
 
 RiktigaTjanster::~RiktigaTjanster() {

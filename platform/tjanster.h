@@ -8,6 +8,7 @@ class Webboppnare;
 class Fonsterfabrik;
 class Notisikon;
 class Aktivitetskalla;
+class Skrivbord;
 
 // The desktop seams in force: the real ones in the program, fakes in tests. One process-wide set,
 // reached directly, as the program's other shared objects are.
@@ -20,6 +21,7 @@ struct Tjanster {
     Fonsterfabrik* fonster = nullptr;
     Notisikon* notisikon = nullptr;
     Aktivitetskalla* aktivitet = nullptr;
+    Skrivbord* skrivbord = nullptr;
 };
 
 Tjanster& tjanster();

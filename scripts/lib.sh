@@ -9,6 +9,8 @@ PAKET_BYGG=(cmake ninja-build pkg-config g++ qt6-base-dev qt6-translations-l10n 
     libxcb-xinput-dev libcanberra-dev fonts-dejavu-core fonts-liberation2)
 PAKET_TEST=(libgtest-dev libgmock-dev xvfb icewm xdotool x11-utils imagemagick mingw-w64 clang
     libclang-rt-14-dev)
+PAKET_TEST+=(wmctrl x11-xserver-utils)  # the fullscreen end-to-end test: wmctrl and xrandr
+PAKET_TEST+=(dbus-daemon)  # the do-not-disturb test runs its own session bus
 
 meddela() { printf 'rastino: %s\n' "$*" >&2; }
 

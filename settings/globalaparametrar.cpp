@@ -88,6 +88,10 @@ void LasInstallningar() {
     p.wizard = flagga("wizard");
     p.showsplash = flagga("showsplash");
     p.mode = tal("mode");
+    // Added later than the others: a store written before it has none, and then breaks wait.
+    const auto vanta = lager().las(kGrupp, QStringLiteral("vantahelskarm"));
+    qint32 v = 0;
+    p.vantahelskarm = !vanta || (tolkaTal(*vanta, v) && v != 0);
 }
 
 void SparaInstallningar() {
@@ -106,6 +110,7 @@ void SparaInstallningar() {
     SkrivText(kGrupp, QStringLiteral("modellnamn"), p.modellnamn);
     SkrivTal(kGrupp, QStringLiteral("antalpergang"), p.antalpergang);
     SkrivTal(kGrupp, QStringLiteral("Nuvarandeovning"), p.Nuvarandeovning);
+    SkrivBool(kGrupp, QStringLiteral("vantahelskarm"), p.vantahelskarm);
     p.mode = 0;
     if (lageavstangd)
         p.mode = 2;

@@ -23,7 +23,8 @@ struct TParametrar {
     quint16 Nuvarandeovning = 0; // a film number
     bool wizard = false;
     bool showsplash = false;
-    quint16 mode = 0; // 0 Aktiverad, 1 Manuell, 2 Avstängd, as of the last save
+    quint16 mode = 0;          // 0 Aktiverad, 1 Manuell, 2 Avstängd, as of the last save
+    bool vantahelskarm = true; // breaks wait while a fullscreen window is active; on when absent
 
     bool operator==(const TParametrar&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "app/Main1.h"
 #include "app/fonster.h"
 #include "breaks/Mikropaus.h"
+#include "platform/klocka.h"
 #include "platform/modal.h"
 #include "platform/rtf/rikttextvy.h"
 #include "settings/globalaparametrar.h"
@@ -260,4 +261,35 @@ TEST_F(Mikropaustest, ModaltVisatFonsterStangerSigOchAnroparenFortsatter) {
     const QWidgetList fonster = QApplication::topLevelWidgets();
     EXPECT_TRUE(std::none_of(fonster.begin(), fonster.end(),
                              [](QWidget* w) { return qobject_cast<TMikroform*>(w) != nullptr; }));
+}
+
+TEST_F(Mikropaustest, UnderSkrivningTarFonstretFokusForstVidNastaPaus) {
+    // Keys within the last second: the window opens without taking the keyboard.
+    const struct {
+        qint64 sedanTangentMs;
+        bool utanFokus;
+    } fall[] = {{0, true}, {999, true}, {1000, false}, {60'000, false}};
+    for (const auto& c : fall) {
+        huvud.tangenttid = fakes.tid.nu() - tid::millisekunder(static_cast<double>(c.sedanTangentMs));
+        TMikroform f;
+        EXPECT_EQ(f.testAttribute(Qt::WA_ShowWithoutActivating), c.utanFokus) << c.sedanTangentMs;
+        EXPECT_EQ(f.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus), c.utanFokus) << c.sedanTangentMs;
+    }
+
+    huvud.TangentAktivitet();
+    TMikroform f;
+    f.show();
+    for (int i = 0; i < 6; ++i) {
+        fakes.tid.framatMs(500);
+        huvud.TangentAktivitet();
+    }
+    // Still typing: still waiting (the offscreen platform activates every window it shows, so the
+    // window's own wish is what can be seen here).
+    EXPECT_TRUE(f.testAttribute(Qt::WA_ShowWithoutActivating));
+    fakes.tid.framatMs(1000);
+    EXPECT_FALSE(f.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_FALSE(f.windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+    EXPECT_TRUE(f.Button1->hasFocus());
 }

@@ -515,3 +515,18 @@ TEST_F(Ovningsfonstertest, ForstoringenStopparTicken) {
 }
 
 } // namespace
+
+TEST_F(Ovningsfonstertest, FonsterhanterarensTipsGarGenomSkrivbordet) {
+    oppna(film(2000));
+    // Shown: it may be minimized, and it is not urgent.
+    EXPECT_EQ(t_.skrivbord.logg, (QStringList{"tillatMinimering Ovningsform", "bradskande Ovningsform 0"}));
+    t_.skrivbord.logg.clear();
+    f_->NastaButton->click();
+    t_.tid.framatSek(3);
+    // Postponed, the taskbar button turns urgent and back, second by second.
+    EXPECT_EQ(t_.skrivbord.logg, (QStringList{"bradskande Ovningsform 1", "bradskande Ovningsform 0",
+                                              "bradskande Ovningsform 1"}));
+    f_->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f_->startad; }, 5000));
+    EXPECT_EQ(t_.skrivbord.logg.last(), QStringLiteral("bradskande Ovningsform 0"));
+}

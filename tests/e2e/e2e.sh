@@ -61,7 +61,7 @@ e2e_stada() {
 }
 
 e2e_skarm() {
-    starta_xvfb 1280x800 || e2e_fel "Xvfb startade inte"
+    starta_xvfb "${E2E_SKARMSTORLEK:-1280x800}" || e2e_fel "Xvfb startade inte"
     E2E_PIDER+=("$XVFB_PID")
     disown "$XVFB_PID"
     icewm >"$E2E_TMP/icewm.log" 2>&1 &
@@ -327,7 +327,7 @@ e2e_ingen_installningsdialog() { [ -z "$(e2e_installningsdialog)" ]; }
 # From the tray menu, once the icon has come; DIALOG is its window.
 e2e_oppna_installningsdialog() {
     e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
-    e2e_menyval 4
+    e2e_menyval installningar
     e2e_vanta 5 e2e_har_installningsdialog || e2e_fel "inställningarna öppnades inte"
     DIALOG="$(e2e_installningsdialog)"
     sleep 0.5
@@ -357,3 +357,17 @@ e2e_klicka_fram_ruta() {
     e2e_skarmbild "$4"
     e2e_agd_av "$RUTA" "$DIALOG" || e2e_fel "rutan \"$3\" hör inte till dialogen (ägare: $(e2e_agare "$RUTA"))"
 }
+
+# Two monitors side by side on the one wide screen, as RandR monitors of half its width each. Set
+# before the program starts, so that it sees them (e2e_borja with E2E_SKARMSTORLEK=2560x800).
+e2e_tva_monitorer() {
+    local b h
+    read -r b h < <(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1], d[2]; exit }')
+    xrandr --setmonitor VANSTER "$((b / 2))/300x$h/200+0+0" screen >/dev/null
+    xrandr --setmonitor HOGER "$((b / 2))/300x$h/200+$((b / 2))+0" none >/dev/null
+    e2e_logg "monitorer: $(xrandr --listmonitors | tail -n +2 | tr -s ' ' | tr '\n' ';')"
+}
+
+# The window that the window manager calls active, and whether it is fullscreen (EWMH).
+e2e_aktivt_fonster() { xprop -root _NET_ACTIVE_WINDOW | awk '{ print $NF }'; }
+e2e_ar_helskarm() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }

@@ -63,6 +63,7 @@ TEST_F(Installningar, EmptyStoreLoadsDefaultsWithoutError) {
     ASSERT_NO_THROW(LasInstallningar());
     EXPECT_EQ(Parametrar, TParametrar{});
     EXPECT_FALSE(Parametrar.wizard);
+    EXPECT_TRUE(Parametrar.vantahelskarm);
 }
 
 TEST_F(Installningar, ValuesParseAsTheStoreRulesSay) {
@@ -86,6 +87,9 @@ TEST_F(Installningar, ValuesParseAsTheStoreRulesSay) {
         {"signal", "0", [] { return Parametrar.signal; }, 0},
         {"mode", "2", [] { return Parametrar.mode; }, 2},
         {"Mode", "7", [] { return Parametrar.mode; }, 7},
+        {"vantahelskarm", "0", [] { return Parametrar.vantahelskarm; }, 0},
+        {"vantahelskarm", "abc", [] { return Parametrar.vantahelskarm; }, 0},
+        {"VantaHelskarm", "1", [] { return Parametrar.vantahelskarm; }, 1},
     };
     for (const Fall& f : fall) {
         QFile::remove(miljo.installningsfil());
@@ -116,7 +120,7 @@ TEST_F(Installningar, SaveThenLoadRoundTripsAndFoldsNameCase) {
     EXPECT_EQ(v.at(QStringLiteral("Intervall")), QStringLiteral("45"));
     EXPECT_EQ(v.at(QStringLiteral("signal")), QStringLiteral("1"));
     EXPECT_EQ(v.at(QStringLiteral("varningsfonster")), QStringLiteral("0"));
-    EXPECT_EQ(v.size(), 15u);
+    EXPECT_EQ(v.size(), 16u);
 
     const TParametrar sparat = Parametrar;
     Parametrar = {};
@@ -148,16 +152,18 @@ TEST_F(Installningar, LoadAndSaveKeepTheirOrderAndStopAtTheFirstError) {
 
     LasInstallningar();
     const std::vector<QString> lasordning = {
-        "mikrointervall",  "intervall",       "signal",      "muskontroll",     "keykontroll",
-        "varningsfonster", "modellnamn",      "pagecontrol", "mikrokanslighet", "antalpergang",
-        "timertyp",        "Nuvarandeovning", "wizard",      "showsplash",      "mode"};
+        "mikrointervall",  "intervall",       "signal",     "muskontroll",
+        "keykontroll",     "varningsfonster", "modellnamn", "pagecontrol",
+        "mikrokanslighet", "antalpergang",    "timertyp",   "Nuvarandeovning",
+        "wizard",          "showsplash",      "mode",       "vantahelskarm"};
     EXPECT_EQ(lager->lasta, lasordning);
 
     SparaInstallningar();
     const std::vector<QString> skrivordning = {
-        "Intervall",       "mikrointervall", "signal",       "varningsfonster", "pagecontrol",
-        "mikrokanslighet", "muskontroll",    "keykontroll",  "timertyp",        "showsplash",
-        "wizard",          "modellnamn",     "antalpergang", "Nuvarandeovning", "Mode"};
+        "Intervall",    "mikrointervall",  "signal",        "varningsfonster",
+        "pagecontrol",  "mikrokanslighet", "muskontroll",   "keykontroll",
+        "timertyp",     "showsplash",      "wizard",        "modellnamn",
+        "antalpergang", "Nuvarandeovning", "vantahelskarm", "Mode"};
     EXPECT_EQ(lager->skrivna, skrivordning);
 
     // A failing read: the fields before it hold their new values, the later ones their old.

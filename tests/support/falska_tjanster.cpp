@@ -88,6 +88,7 @@ FalskaTjanster::FalskaTjanster()
     t.fonster = &fonster;
     t.notisikon = &notisikon;
     t.aktivitet = &aktivitet;
+    t.skrivbord = &skrivbord;
 }
 
 FalskaTjanster::~FalskaTjanster() {

@@ -8,6 +8,7 @@
 #include "platform/tjanster.h"
 #include "platform/webboppnare.h"
 #include "tests/support/falsk_tid.h"
+#include "tests/support/falskt_skrivbord.h"
 
 #include <QList>
 #include <QStringList>
@@ -114,6 +115,7 @@ public:
     FalskNotisikon notisikon;
     FalskAktivitet aktivitet;
     FalskFonsterfabrik fonster;
+    FalsktSkrivbord skrivbord;
 
 private:
     Tjanster forra_;

@@ -1,0 +1,150 @@
+#include "tests/support/programmiljo.h"
+
+namespace {
+
+constexpr qint64 kMin = 60'000;
+
+// A break due while the user is busy with a fullscreen window or do-not-disturb waits for the desktop.
+class Helskarm : public Programmiljo {
+protected:
+    void SetUp() override { katalog(3); }
+    void startaMed(const QMap<QString, QString>& andra = {}) {
+        QMap<QString, QString> alla{{"timertyp", "0"}};
+        alla.insert(andra);
+        lagra(alla);
+        starta();
+    }
+    int antal(const QString& fonster) const { return static_cast<int>(f.fonster.oppnade.count(fonster)); }
+    // Keeps typing every 10 seconds for the given seconds.
+    void skrivI(qint64 sekunder) {
+        for (qint64 t = 0; t < sekunder; t += 10) {
+            f.aktivitet.skicka(1026);
+            f.tid.framatSek(10);
+        }
+    }
+    // Seconds until the given window opens, moving time on in steps of one second (at most max).
+    int sekunderTill(const QString& fonster, int max, bool skriv = false) {
+        const int fore = antal(fonster);
+        for (int s = 1; s <= max; ++s) {
+            if (skriv && s % 10 == 0)
+                f.aktivitet.skicka(1026);
+            f.tid.framatSek(1);
+            if (antal(fonster) > fore)
+                return s;
+        }
+        return -1;
+    }
+    // A fullscreen window or do-not-disturb, as the case under test has it.
+    void upptagen(bool pa) { (helskarmFall_ ? f.skrivbord.helskarmsfonster : f.skrivbord.storInte) = pa; }
+    bool helskarmFall_ = true;
+};
+
+TEST_F(Helskarm, ExerciseWaitsForFullscreenOrDoNotDisturbAndComesAfterTheGrace) {
+    for (const bool helskarmsfonster : {true, false}) {
+        SCOPED_TRACE(helskarmsfonster ? "fullscreen" : "do not disturb");
+        mf.reset();
+        f.fonster.oppnade.clear();
+        f.ljud.tider.clear();
+        helskarmFall_ = helskarmsfonster;
+        startaMed({{"signal", "1"}});
+        upptagen(true);
+        f.tid.framatMin(45);
+        f.tid.framatMin(20);
+        // Neither the warning beeps nor the window came.
+        EXPECT_EQ(antal("Ovningsfonster"), 0);
+        EXPECT_TRUE(f.ljud.tider.isEmpty());
+        EXPECT_FALSE(mf->MainTimer->pa());
+        EXPECT_TRUE(mf->MikroCheckTimer->pa());
+        EXPECT_TRUE(mf->Ovanu->isEnabled());
+
+        // Busy again during the grace: the grace starts anew.
+        upptagen(false);
+        f.tid.framatSek(20);
+        upptagen(true);
+        f.tid.framatSek(20);
+        EXPECT_EQ(antal("Ovningsfonster"), 0);
+
+        upptagen(false);
+        const int s = sekunderTill(QStringLiteral("Ovningsfonster"), 60);
+        // Counted from the last check that saw it busy, at most one check interval earlier.
+        EXPECT_GE(s, 28);
+        EXPECT_LE(s, 32);
+        EXPECT_EQ(f.ljud.tider.size(), 3);
+        // Afterwards a full interval, as after any series.
+        EXPECT_TRUE(mf->MainTimer->pa());
+        EXPECT_EQ(static_cast<FalskTimer&>(*mf->MainTimer).due() - f.tid.monotonMs(), 45 * kMin);
+    }
+}
+
+TEST_F(Helskarm, ExerciseThatWaitedHalfAnHourComesWithItsWarning) {
+    startaMed({{"varningsfonster", "1"}});
+    f.skrivbord.helskarmsfonster = true;
+    f.tid.framatMin(45);
+    EXPECT_TRUE(f.fonster.oppnade.isEmpty());
+    f.tid.framatMin(29.9);
+    EXPECT_TRUE(f.fonster.oppnade.isEmpty());
+    f.tid.framatMin(0.2);
+    EXPECT_EQ(f.fonster.oppnade, (QStringList{"Blinkfonster", "Ovningsfonster"}));
+}
+
+TEST_F(Helskarm, SettingOffOrFreeDesktopBreaksComeAtOnce) {
+    struct Fall {
+        const char* vanta;
+        bool helskarmsfonster;
+    } const fall[] = {{"0", true}, {"1", false}};
+    for (const Fall& c : fall) {
+        mf.reset();
+        f.fonster.oppnade.clear();
+        f.skrivbord.fragor = 0;
+        startaMed({{"vantahelskarm", c.vanta}});
+        f.skrivbord.helskarmsfonster = c.helskarmsfonster;
+        // While nothing is due the desktop is never asked.
+        f.tid.framatMin(44.9);
+        EXPECT_EQ(f.skrivbord.fragor, 0);
+        f.tid.framatMin(0.1);
+        EXPECT_EQ(antal("Ovningsfonster"), 1) << c.vanta;
+    }
+}
+
+TEST_F(Helskarm, RestingDuringTheWaitDropsTheBreak) {
+    // Watching a film, hands off the keys: the idle rule starts the interval anew.
+    startaMed({{"timertyp", "1"}, {"muskontroll", "0"}, {"keykontroll", "0"}});
+    f.skrivbord.helskarmsfonster = true;
+    for (int i = 0; i < 45 * 6; ++i) {
+        f.aktivitet.skicka(1026);
+        f.tid.framatSek(10);
+    }
+    EXPECT_FALSE(mf->MainTimer->pa());
+    f.tid.framatMin(5);
+    EXPECT_TRUE(mf->MainTimer->pa());
+    f.skrivbord.helskarmsfonster = false;
+    f.tid.framatMin(1);
+    EXPECT_EQ(antal("Ovningsfonster"), 0);
+}
+
+TEST_F(Helskarm, MicroPauseWaitsTheSameWay) {
+    // The fullscreen window leaves after five minutes, or stays for good.
+    for (const bool slutar : {true, false}) {
+        mf.reset();
+        f.fonster.oppnade.clear();
+        startaMed({{"Intervall", "180"}});
+        f.skrivbord.helskarmsfonster = true;
+        skrivI(15 * 60 + 10);
+        EXPECT_EQ(antal("Mikropaus"), 0);
+        if (slutar) {
+            skrivI(5 * 60 - 30);
+            f.skrivbord.helskarmsfonster = false;
+            const int s = sekunderTill(QStringLiteral("Mikropaus"), 60, true);
+            EXPECT_GE(s, 28);
+            EXPECT_LE(s, 32);
+        } else {
+            skrivI(29 * 60 + 50);
+            EXPECT_EQ(antal("Mikropaus"), 0);
+            EXPECT_GT(sekunderTill(QStringLiteral("Mikropaus"), 30, true), 0);
+        }
+        EXPECT_EQ(antal("Mikropaus"), 1);
+        f.skrivbord.helskarmsfonster = false;
+    }
+}
+
+} // namespace

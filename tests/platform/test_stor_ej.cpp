@@ -1,0 +1,125 @@
+#include "platform/skrivbord.h"
+
+#include <QDBusConnection>
+#include <QDBusVariant>
+#include <QObject>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A private session bus for the whole test, started before the application connects to any bus.
+struct EgenBuss {
+    EgenBuss() {
+        FILE* ut = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
+        char rad[512] = {};
+        if (ut && fgets(rad, sizeof rad, ut)) {
+            adress = QString::fromLocal8Bit(rad).trimmed();
+            if (fgets(rad, sizeof rad, ut))
+                pid = atoi(rad);
+        }
+        if (ut)
+            pclose(ut);
+        if (!adress.isEmpty())
+            setenv("DBUS_SESSION_BUS_ADDRESS", adress.toLocal8Bit().constData(), 1);
+    }
+    ~EgenBuss() {
+        if (pid > 0)
+            kill(pid, SIGTERM);
+    }
+    QString adress;
+    int pid = 0;
+};
+const EgenBuss buss;
+
+// The two switches a desktop offers, served from a thread of their own: the program asks with a
+// blocking call.
+class Notiser : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+    Q_PROPERTY(bool Inhibited READ inhibited)
+public:
+    bool inhibited() const { return sparrad; }
+    bool sparrad = false;
+};
+
+class Portal : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+public Q_SLOTS:
+    QDBusVariant Read(const QString& granssnitt, const QString& nyckel) {
+        if (granssnitt != QLatin1String("org.gnome.desktop.notifications") ||
+            nyckel != QLatin1String("show-banners"))
+            return QDBusVariant(QVariant());
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(visaBanderoller)));
+    }
+
+public:
+    bool visaBanderoller = true;
+};
+
+class StorEj : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(buss.adress.isEmpty()) << "dbus-daemon did not start";
+        trad.start();
+        notiser.moveToThread(&trad);
+        portal.moveToThread(&trad);
+        tjanst = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(buss.adress, "tjanst"));
+        ASSERT_TRUE(tjanst->isConnected());
+        tjanst->registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notiser,
+                               QDBusConnection::ExportAllProperties);
+        tjanst->registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
+                               QDBusConnection::ExportAllSlots);
+    }
+    void TearDown() override {
+        for (const char* namn : {"org.freedesktop.Notifications", "org.freedesktop.portal.Desktop"})
+            tjanst->unregisterService(QString::fromLatin1(namn));
+        tjanst.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("tjanst"));
+        trad.quit();
+        trad.wait();
+    }
+
+    QThread trad;
+    Notiser notiser;
+    Portal portal;
+    std::unique_ptr<QDBusConnection> tjanst;
+};
+
+TEST_F(StorEj, NotificationServerAndGnomeSettingAreRead) {
+    struct Fall {
+        const char* skrivbord;
+        bool notisserver, portaltjanst;
+        bool sparrad, banderoller;
+        bool vantat;
+    } const fall[] = {
+        {"KDE", true, false, true, true, true},     {"KDE", true, false, false, true, false},
+        {"GNOME", true, true, false, false, true},  {"GNOME", true, true, false, true, false},
+        {"KDE", false, true, false, false, false},  // GNOME's setting counts only on GNOME
+        {"KDE", false, false, false, false, false}, // no one answers
+    };
+    const auto skrivbord = skapaQtSkrivbord();
+    for (const Fall& c : fall) {
+        qputenv("XDG_CURRENT_DESKTOP", c.skrivbord);
+        notiser.sparrad = c.sparrad;
+        portal.visaBanderoller = c.banderoller;
+        const auto tjanstPa = [&](const char* namn, bool pa) {
+            pa ? tjanst->registerService(QString::fromLatin1(namn))
+               : tjanst->unregisterService(QString::fromLatin1(namn));
+        };
+        tjanstPa("org.freedesktop.Notifications", c.notisserver);
+        tjanstPa("org.freedesktop.portal.Desktop", c.portaltjanst);
+        EXPECT_EQ(skrivbord->storEj(), c.vantat)
+            << c.skrivbord << " server " << c.notisserver << " portal " << c.portaltjanst << " inhibited "
+            << c.sparrad << " banners " << c.banderoller;
+    }
+}
+
+} // namespace
+
+#include "test_stor_ej.moc"
