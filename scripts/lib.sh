@@ -19,6 +19,7 @@ PAKET_PAKET=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream)
 PAKET_TEST+=(wine wine64)  # the Windows activity library run under wine
 PAKET_TEST+=("${PAKET_PAKET[@]}")  # the package test
 PAKET_TEST+=(strace)  # the launcher's forks counted
+PAKET_TEST+=(librsvg2-bin)  # the scalable icon compared with the drawn one
 
 meddela() { printf 'rastino: %s\n' "$*" >&2; }
 
