@@ -23,7 +23,23 @@ PAKET_TEST+=(librsvg2-bin)  # the scalable icon compared with the drawn one
 
 meddela() { printf 'rastino: %s\n' "$*" >&2; }
 
-# Installs the packages that are missing, as root directly or through sudo.
+# som_root <command...>: runs it as root, directly or through sudo.
+som_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+        return
+    fi
+    command -v sudo >/dev/null || { meddela "sudo saknas: kör som root: $*"; return 1; }
+    sudo "$@"
+}
+
+# apt_get <arguments...>: apt-get as root, after a refresh of the package lists.
+apt_get() {
+    som_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+        som_root env DEBIAN_FRONTEND=noninteractive apt-get -y -qq --no-install-recommends "$@"
+}
+
+# Installs the packages that are missing.
 installera_paket() {
     local saknas=() p
     for p in "$@"; do
@@ -31,13 +47,7 @@ installera_paket() {
     done
     [ ${#saknas[@]} -eq 0 ] && return 0
     meddela "installerar ${saknas[*]}"
-    local som=()
-    if [ "$(id -u)" -ne 0 ]; then
-        command -v sudo >/dev/null || { meddela "sudo saknas: installera ${saknas[*]} som root"; return 1; }
-        som=(sudo)
-    fi
-    "${som[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${som[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${saknas[@]}"
+    apt_get install "${saknas[@]}"
 }
 
 # konfigurera [-DNAME=VALUE...]: configures once; ninja re-runs cmake by itself when a
