@@ -4,6 +4,9 @@
 # opens, the user's data folder is made), and removed again with nothing left.
 source "$(dirname "$0")/e2e.sh"
 e2e_borja paket
+for verktyg in dpkg-buildpackage dh fakeroot lintian desktop-file-validate appstreamcli; do
+    command -v "$verktyg" >/dev/null || e2e_fel "$verktyg saknas (scripts/test installerar det)"
+done
 ROT_KALLA="$(cd "$(dirname "$0")/../.." && pwd)"
 PAKET="$E2E_TMP/paket"
 ROTFS="$E2E_TMP/rot"
