@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc != 2)
         return 2;
-    for (int storlek : {16, 32, 48, 256}) {
+    // The sizes desktops and menus look for in the hicolor theme; the scalable icon is a file of its own.
+    for (int storlek : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString mapp =
             QStringLiteral("%1/%2x%2/apps").arg(QString::fromLocal8Bit(argv[1])).arg(storlek);
         if (!QDir().mkpath(mapp) ||

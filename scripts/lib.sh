@@ -1,20 +1,48 @@
-# Shared by scripts/run and scripts/test: Debian packages, the build, the virtual display.
+# Shared by scripts/run, scripts/test and scripts/package: Debian packages, the build, the virtual
+# display.
 # shellcheck shell=bash
 
 ROT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BYGG="${RASTINO_BUILD_DIR:-$ROT/build}"
 
+# What the program needs to be built and to run; nothing more is installed by scripts/run.
 PAKET_BYGG=(cmake ninja-build pkg-config g++ qt6-base-dev qt6-translations-l10n libgl-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libx11-dev libxi-dev libxcb1-dev
     libxcb-xinput-dev libcanberra-dev fonts-dejavu-core fonts-liberation2)
+# The virtual display with a tray, for scripts/run on a machine without a display.
+PAKET_SKARM=(xvfb icewm x11-utils imagemagick)
+# The tests and benchmarks.
 PAKET_TEST=(libgtest-dev libgmock-dev xvfb icewm xdotool x11-utils imagemagick mingw-w64 clang
     libclang-rt-14-dev)
 PAKET_TEST+=(wmctrl x11-xserver-utils)  # the fullscreen end-to-end test: wmctrl and xrandr
 PAKET_TEST+=(dbus-daemon)  # the do-not-disturb test runs its own session bus
 
+# Building and checking the Debian package (its own build dependencies are in debian/control).
+PAKET_PAKET=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream)
+PAKET_TEST+=(wine wine64)  # the Windows activity library run under wine
+PAKET_TEST+=("${PAKET_PAKET[@]}")  # the package test
+PAKET_TEST+=(strace)  # the launcher's forks counted
+PAKET_TEST+=(librsvg2-bin)  # the scalable icon compared with the drawn one
+
 meddela() { printf 'rastino: %s\n' "$*" >&2; }
 
-# Installs the packages that are missing, as root directly or through sudo.
+# som_root <command...>: runs it as root, directly or through sudo.
+som_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+        return
+    fi
+    command -v sudo >/dev/null || { meddela "sudo saknas: kör som root: $*"; return 1; }
+    sudo "$@"
+}
+
+# apt_get <arguments...>: apt-get as root, after a refresh of the package lists.
+apt_get() {
+    som_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+        som_root env DEBIAN_FRONTEND=noninteractive apt-get -y -qq --no-install-recommends "$@"
+}
+
+# Installs the packages that are missing.
 installera_paket() {
     local saknas=() p
     for p in "$@"; do
@@ -22,21 +50,29 @@ installera_paket() {
     done
     [ ${#saknas[@]} -eq 0 ] && return 0
     meddela "installerar ${saknas[*]}"
-    local som=()
-    if [ "$(id -u)" -ne 0 ]; then
-        command -v sudo >/dev/null || { meddela "sudo saknas: installera ${saknas[*]} som root"; return 1; }
-        som=(sudo)
-    fi
-    "${som[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    "${som[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${saknas[@]}"
+    apt_get install "${saknas[@]}"
 }
 
-# Configures once; ninja re-runs cmake by itself when a CMakeLists.txt changes.
-bygg() {
-    if [ ! -f "$BYGG/build.ninja" ]; then
-        cmake -S "$ROT" -B "$BYGG" -G Ninja -DCMAKE_BUILD_TYPE="${RASTINO_BUILD_TYPE:-RelWithDebInfo}" "$@"
+# konfigurera [-DNAME=VALUE...]: configures once; ninja re-runs cmake by itself when a
+# CMakeLists.txt changes. Again only when a given setting is not yet in the cache.
+konfigurera() {
+    local d
+    if [ -f "$BYGG/build.ninja" ]; then
+        for d in "$@"; do
+            grep -q "^${d#-D}$" <(sed 's/:[A-Z]*=/=/' "$BYGG/CMakeCache.txt") || { cmake "$BYGG" "$@"; return; }
+        done
+        return 0
     fi
-    cmake --build "$BYGG"
+    cmake -S "$ROT" -B "$BYGG" -G Ninja -DCMAKE_BUILD_TYPE="${RASTINO_BUILD_TYPE:-RelWithDebInfo}" "$@"
+}
+
+# bygg [target...]: builds the given targets, or everything.
+bygg() {
+    if [ $# -gt 0 ]; then
+        cmake --build "$BYGG" --target "$@"
+    else
+        cmake --build "$BYGG"
+    fi
 }
 
 # starta_xvfb <width>x<height>: Xvfb on a display it picks itself (-displayfd), so servers started

@@ -61,6 +61,14 @@ printf 'mitt val' >"$A/ovn.rsd"
 kontroll "andra start lyckas" "$P/$bindir/rastino"
 kontroll "ändrad ovn.rsd behålls" [ "$(cat "$A/ovn.rsd")" = "mitt val" ]
 
+# An ordinary start forks nothing before it becomes the program (shell builtins only).
+if command -v strace >/dev/null && strace -f -qq -o "$T/spar" true 2>/dev/null; then
+    strace -f -qq -e trace=fork,vfork,clone,clone3 -o "$T/spar" "$P/$bindir/rastino"
+    kontroll "vanlig start gaffel-fri" [ "$(grep -cE '^[0-9]+ +(v?fork|clone3?)\(' "$T/spar")" -eq 0 ]
+else
+    echo "strace saknas eller får inte spåra: gafflarna räknas inte"
+fi
+
 # A folder of the user's own in place of a link is left alone.
 rm "$A/rtf" && mkdir "$A/rtf" && : >"$A/rtf/egen"
 kontroll "start med egen rtf-mapp" "$P/$bindir/rastino"

@@ -43,3 +43,9 @@ e2e_menyval avsluta
 kod=0
 e2e_vanta_slut 5 || kod=$?
 [ "$kod" -eq 0 ] || e2e_fel "Avsluta gav kod $kod"
+
+# Removed as the README says: no file is left, nor a folder of the program's own.
+xargs rm -f <"$BYGG/install_manifest.txt"
+rm -rf "$PREFIX/lib/rastino" "$PREFIX/share/rastino"
+kvar="$(find "$PREFIX" ! -type d)"
+[ -z "$kvar" ] || e2e_fel "kvar efter borttagning: $kvar"
