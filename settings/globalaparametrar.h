@@ -29,6 +29,31 @@ struct TParametrar {
 };
 
 extern TParametrar Parametrar;
+
+// The factory values: what the settings dialog's restore and the first-run wizard assign. `wizard`
+// and `mode` are no factory values: the wizard sets the one, every save derives the other.
+inline const TParametrar kFabriksvarden = {
+    .intervall = 45,
+    .mikrointervall = 15,
+    .mikrokanslighet = 20,
+    .signal = true,
+    .varningsfonster = false,
+    .pagecontrol = QStringLiteral("Tab1"),
+    .antalpergang = 1,
+    .muskontroll = true,
+    .keykontroll = true,
+    .timertyp = true,
+    .modellnamn = QStringLiteral("Slumpmässig"),
+    .Nuvarandeovning = 1,
+    .wizard = false,
+    .showsplash = true,
+    .mode = 0,
+};
+
+// The value the timers are armed with: a stored 0 (what a missing, empty or unreadable value leaves)
+// is the factory value, so that it neither silences nor floods the reminders; every other value is
+// used as stored. The stored value itself stays as it is.
+quint16 iBruk(quint16 TParametrar::*falt);
 extern quint16 antalmikrotexter;
 
 // Run-time flags, never stored.
