@@ -1,8 +1,11 @@
 #include "tests/app/programmiljo.h"
 
+#include "app/avslutssignaler.h"
 #include "platform/avslut.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 
@@ -190,6 +193,23 @@ TEST_F(Uppstart, AvslutaDuringThePreWarningOpensNoExerciseAndKeepsTheNextOne) {
     EXPECT_EQ(f.fonster.oppnade, QStringList{QStringLiteral("Blinkfonster")});
     EXPECT_EQ(Parametrar.Nuvarandeovning, 2);
     EXPECT_EQ(miljo.lasFil(miljo.installningsfil()), fore);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Avslutssignaler, TheSessionsEndIsAnEndRequestAndTheFilterGoesWithTheApplication) {
+    avslut::aterstall();
+    fangaAvslutssignaler();
+    // Owned by the application: freed with it, nothing left over at a clean exit.
+    QObject* filter = QCoreApplication::instance()->findChild<QObject*>(QStringLiteral("Avslutsfilter"),
+                                                                        Qt::FindDirectChildrenOnly);
+    ASSERT_NE(filter, nullptr);
+    QEvent slut(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &slut);
+    EXPECT_TRUE(avslut::begart());
+    avslut::aterstall();
 }
 
 } // namespace
