@@ -9,6 +9,7 @@ PAKET_BYGG=(cmake ninja-build pkg-config g++ qt6-base-dev qt6-translations-l10n 
     libxcb-xinput-dev libcanberra-dev fonts-dejavu-core fonts-liberation2)
 PAKET_TEST=(libgtest-dev libgmock-dev xvfb icewm xdotool x11-utils imagemagick mingw-w64 clang
     libclang-rt-14-dev)
+PAKET_TEST+=(tesseract-ocr tesseract-ocr-eng)  # reads the tray tooltip's countdown in the end-to-end tests
 
 meddela() { printf 'rastino: %s\n' "$*" >&2; }
 

@@ -264,3 +264,27 @@ e2e_spela_in_webblasare() {
     ln -sf xdg-open "$E2E_TMP/bin/webblasare"
     export PATH="$E2E_TMP/bin:$PATH" BROWSER="$E2E_TMP/bin/webblasare"
 }
+
+# The X window of the tray icon's tooltip (empty when none shows).
+e2e_tips_fonster() {
+    local id
+    for id in $(xdotool search --onlyvisible --class rastino 2>/dev/null); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && { echo "$id"; return 0; }
+    done
+    return 1
+}
+# The countdown that the tooltip shows now, in seconds, read off the screen; fails when no tooltip
+# shows or no time can be read. The picture is kept as tips-<n>.png.
+e2e_nedrakning_sek() {
+    local id xy bild text n
+    id="$(e2e_tips_fonster)" || return 1
+    xy="$(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }')"
+    n=$(find "$E2E_BILDER" -name 'tips-*.png' | wc -l)
+    bild="$E2E_BILDER/tips-$((n + 1)).png"
+    import -window root -crop "$xy" +repage -resize 400% -colorspace Gray "$bild" 2>/dev/null || return 1
+    text="$(tesseract "$bild" - --psm 7 2>/dev/null)"
+    e2e_logg "tooltip: $text"
+    [[ "$text" =~ ([0-9]{2})[:.]([0-9]{2})[:.]([0-9]{2}) ]] || return 1
+    echo $((10#${BASH_REMATCH[1]} * 3600 + 10#${BASH_REMATCH[2]} * 60 + 10#${BASH_REMATCH[3]}))
+}
