@@ -9,8 +9,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
+#include <string_view>
 
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_LINUX
 #include <sys/stat.h>
 #endif
 
@@ -46,13 +47,9 @@ bool sammaNamn(QByteArrayView b, const QString& namn) {
 }
 
 int hexvarde(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    static constexpr std::string_view kSiffror = "0123456789abcdef0123456789ABCDEF";
+    const auto i = kSiffror.find(c);
+    return i == std::string_view::npos ? -1 : static_cast<int>(i % 16);
 }
 
 bool arHex(char16_t c) {
@@ -211,7 +208,7 @@ QByteArray Inilager::kodaVarde(const QString& text) {
 }
 
 Inilager::Stampel Inilager::stampel(const QString& fil) {
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_LINUX
     struct stat st {};
     if (::stat(QFile::encodeName(fil).constData(), &st) != 0)
         return {};
