@@ -18,7 +18,9 @@
 #include <QCursor>
 #include <QPainter>
 #include <QPixmapCache>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 TMainform* Mainform = nullptr;
 
@@ -40,8 +42,17 @@ qint64 ms(double dygnsdel) {
 
 const qint64 kFyraMinuter = 4 * 60'000;
 
-int timerintervall() {
-    return Parametrar.intervall * 60'000;
+// In 64 bits: 65 535 minutes (a hand-typed -1) are beyond an int of milliseconds.
+qint64 timerintervall() {
+    return qint64{iBruk(&TParametrar::intervall)} * 60'000;
+}
+
+double mikrotidIBruk() {
+    return tid::minuter(iBruk(&TParametrar::mikrointervall));
+}
+
+double pausgransIBruk() {
+    return tid::sekunder(iBruk(&TParametrar::mikrokanslighet));
 }
 
 QPixmap laddaModell(const QString& namn) {
@@ -171,9 +182,11 @@ void TMainform::FormCreate() {
     SkapaGlobala();
     try {
         LasInstallningar();
-    } catch (const std::exception&) {
-        // Settings that cannot be read end the program without a word. Nothing else of the start-up
-        // runs: a mode operation would save the half-read settings over the user's.
+    } catch (const std::exception& e) {
+        // Settings that cannot be read end the program, with one line that names the file and the
+        // value. Nothing else of the start-up runs: a mode operation would save the half-read
+        // settings over the user's.
+        std::fprintf(stderr, "Rastino: %s\n", e.what());
         avslut::begar();
         return;
     }
@@ -189,8 +202,8 @@ void TMainform::FormCreate() {
     MainTimer->sattPa(true);
     const double t = nu();
     intensivstart = t;
-    mikrotid = tid::minuter(Parametrar.mikrointervall);
-    pausgrans = tid::sekunder(Parametrar.mikrokanslighet);
+    mikrotid = mikrotidIBruk();
+    pausgrans = pausgransIBruk();
     tangenttid = t;
     mustid = t;
     ovningsstart = t;
@@ -385,6 +398,10 @@ void TMainform::OvanuClick() {
         if (film == 0) {
             ruta::upplysning(
                 QStringLiteral("Inga övningar kan visas just nu. Välj övningar under Inställningar."));
+            if (lagemanuell) {
+                Ikonloop->sattPa(false);
+                sattIkon(3);
+            }
             break;
         }
         Parametrar.Nuvarandeovning = film;
@@ -415,8 +432,8 @@ void TMainform::InstallningarClick() {
                           [this] {
                               MenyPa();
                               MainTimer->sattIntervall(timerintervall());
-                              mikrotid = tid::minuter(Parametrar.mikrointervall);
-                              pausgrans = tid::sekunder(Parametrar.mikrokanslighet);
+                              mikrotid = mikrotidIBruk();
+                              pausgrans = pausgransIBruk();
                           });
     ovningsstart = nu();
     intensivstart = ovningsstart;
@@ -429,7 +446,7 @@ void TMainform::HoppaOver() {
 }
 
 void TMainform::BeraknaOvningstid() {
-    ovningstid = tid::minuter(Parametrar.intervall);
+    ovningstid = tid::minuter(iBruk(&TParametrar::intervall));
 }
 
 void TMainform::MenyAv() {
@@ -456,11 +473,12 @@ void TMainform::andraIkon() {
 }
 
 QString TMainform::nedrakning(double t) const {
-    // Only the time-of-day part of the remaining time counts, so a countdown across midnight is right.
-    const double kvar = ovningstid - (t - ovningsstart);
+    // The time gone is a time-of-day difference, so a countdown across midnight is right; an exercise
+    // that is overdue shows 00:00:00 until it opens. Only the time-of-day part of the rest is shown.
     const qint64 dygn = 86'400'000;
-    const qint64 m = ((ms(std::fabs(std::fmod(kvar, 1.0))) % dygn) + dygn) % dygn;
-    const qint64 s = m / 1000;
+    const qint64 gatt = (ms(t - ovningsstart) % dygn + dygn) % dygn;
+    const qint64 kvar = std::max<qint64>(ms(ovningstid) - gatt, 0) % dygn;
+    const qint64 s = kvar / 1000;
     return QStringLiteral("Nästa övning om: %1:%2:%3")
         .arg(s / 3600, 2, 10, QLatin1Char('0'))
         .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))

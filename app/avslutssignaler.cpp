@@ -8,6 +8,9 @@
 namespace {
 
 class Avslutsfilter : public QObject {
+public:
+    using QObject::QObject;
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o == QCoreApplication::instance() && e->type() == QEvent::Quit)
@@ -17,8 +20,11 @@ protected:
 };
 
 void fangaAvslutshandelse() {
+    // Owned by the application, so that it goes with it at the end.
     QCoreApplication* app = QCoreApplication::instance();
-    app->installEventFilter(new Avslutsfilter);
+    auto* filter = new Avslutsfilter(app);
+    filter->setObjectName(QStringLiteral("Avslutsfilter"));
+    app->installEventFilter(filter);
 }
 
 } // namespace

@@ -177,13 +177,13 @@ void TMikroform::FormShow() {
 
     Button1->setFocus();
 
-    Label2->setText(QStringLiteral("i ") + QString::number(Parametrar.mikrointervall) +
+    Label2->setText(QStringLiteral("i ") + QString::number(iBruk(&TParametrar::mikrointervall)) +
                     QStringLiteral(" minuter"));
     Label2->adjustSize();
 
     const QString& modell = Parametrar.modellnamn;
     int bild = -1;
-    if (modell == QStringLiteral("Slumpmässig"))
+    if (modell == kSlumpmassig)
         bild = static_cast<int>(slump.dra(2));
     else if (modell == QStringLiteral("Nicke"))
         bild = 0;

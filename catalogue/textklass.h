@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "platform/slumpkalla.h"
+#include "settings/globalaparametrar.h"
 
 // ---------------------------------------------------------------------------------------------------
 // Records and their bytes
@@ -104,9 +105,8 @@ bool SparaFilmer(const QList<TFilmpost>& poster, const QString& fil = QStringLit
 // The catalogue
 // ---------------------------------------------------------------------------------------------------
 
-// The model setting that asks for a model drawn at random (exact, case-sensitive: "slumpmässig" is the
-// name of a model).
-inline const QString kSlumpmassig = QStringLiteral("Slumpmässig");
+// kSlumpmassig, the model setting that asks for a model drawn at random, is the settings' own
+// (settings/globalaparametrar.h).
 
 // Film number 0 means "no film": ValjNastaFilm and HittaFilm return it when no film can be chosen, so
 // film files number their films from 1.

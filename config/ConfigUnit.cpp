@@ -515,21 +515,11 @@ TConfigform::Utfall TConfigform::KontrolleraOchSpara() {
 void TConfigform::AterstallClick() {
     if (!ruta::fraga(text::kAterstallFraga, this))
         return;
-    TParametrar& p = Parametrar;
-    p.pagecontrol = QStringLiteral("Tab1");
-    p.signal = true;
-    p.varningsfonster = false;
-    p.antalpergang = 1;
-    p.Nuvarandeovning = 1;
-    p.keykontroll = true;
-    p.muskontroll = true;
-    p.mikrokanslighet = 20;
-    p.showsplash = true;
-    p.vantahelskarm = true;
-    p.timertyp = true;
-    p.intervall = 45;
-    p.mikrointervall = 15;
-    p.modellnamn = kSlumpmassig;
+    // Every factory value; the wizard's flag and the mode are no settings to restore.
+    TParametrar p = kFabriksvarden;
+    p.wizard = Parametrar.wizard;
+    p.mode = Parametrar.mode;
+    Parametrar = p;
     SparaInstallningar();
     ruta::upplysning(text::kGrundinstallt, this);
     reject();

@@ -21,25 +21,27 @@ using namespace komponent;
 namespace wizardregler {
 
 void grundvarden(TParametrar& p) {
-    p.pagecontrol = QStringLiteral("Tab1");
-    p.signal = true;
-    p.varningsfonster = false;
-    p.Nuvarandeovning = 1;
+    const TParametrar& f = kFabriksvarden;
+    p.pagecontrol = f.pagecontrol;
+    p.signal = f.signal;
+    p.varningsfonster = f.varningsfonster;
+    p.Nuvarandeovning = f.Nuvarandeovning;
     p.wizard = true;
-    p.keykontroll = true;
-    p.muskontroll = true;
-    p.mikrokanslighet = 20;
-    p.showsplash = true;
-    p.vantahelskarm = true;
-    p.timertyp = true;
+    p.keykontroll = f.keykontroll;
+    p.muskontroll = f.muskontroll;
+    p.mikrokanslighet = f.mikrokanslighet;
+    p.showsplash = f.showsplash;
+    p.vantahelskarm = f.vantahelskarm;
+    p.timertyp = f.timertyp;
 }
 
 void standardval(TParametrar& p) {
-    p.intervall = 45;
-    p.antalpergang = 1;
-    p.mikrointervall = 15;
-    p.modellnamn = QStringLiteral("Slumpmässig");
-    p.timertyp = true;
+    const TParametrar& f = kFabriksvarden;
+    p.intervall = f.intervall;
+    p.antalpergang = f.antalpergang;
+    p.mikrointervall = f.mikrointervall;
+    p.modellnamn = f.modellnamn;
+    p.timertyp = f.timertyp;
 }
 
 std::optional<qint32> heltal(const QString& text) {
@@ -416,7 +418,7 @@ void TUppstartwizard::Button4Click() {
         *v.falt = static_cast<quint16>(*tal);
     }
     if (RadioButton1->isChecked())
-        Parametrar.modellnamn = QStringLiteral("Slumpmässig");
+        Parametrar.modellnamn = kSlumpmassig;
     if (RadioButton2->isChecked())
         Parametrar.modellnamn = QStringLiteral("Nicke");
     if (RadioButton5->isChecked())

@@ -9,16 +9,8 @@
 
 namespace {
 
-QString lasfel(const QString& namn) {
-    return QStringLiteral("Värdet \"%1\" i inställningarna kunde inte läsas: det är inte text.").arg(namn);
-}
-
-QString skrivfel(const QString& namn) {
-    return QStringLiteral("Värdet \"%1\" kunde inte sparas i inställningarna.").arg(namn);
-}
-
-// QSettings on a store whose names may be case-sensitive (an INI file): every lookup folds case, and
-// every write first removes the other spellings of the name.
+// QSettings on the Windows registry, which matches names without regard to case by itself; every
+// lookup still folds, and every write first removes the other spellings of the name.
 class QSettingsLager : public Installningslager {
 public:
     explicit QSettingsLager(std::unique_ptr<QSettings> s)
@@ -45,7 +37,8 @@ public:
         }
         s_->endGroup();
         if (fel)
-            throw Rastfel(lasfel(namn));
+            throw Rastfel(QStringLiteral("Värdet \"%1\" i %2\\%3 kunde inte läsas: det är inte text.")
+                              .arg(namn, s_->fileName(), grupp));
         return ut;
     }
 
@@ -61,7 +54,8 @@ public:
         s_->endGroup();
         s_->sync();
         if (s_->status() != QSettings::NoError || !s_->isWritable())
-            throw Rastfel(skrivfel(namn));
+            throw Rastfel(
+                QStringLiteral("Värdet \"%1\" kunde inte sparas i %2\\%3.").arg(namn, s_->fileName(), grupp));
     }
 
 private:
@@ -89,14 +83,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<Installningslager> skapaInilager(const QString& fil) {
-    return std::make_unique<QSettingsLager>(std::make_unique<QSettings>(fil, QSettings::IniFormat));
+std::unique_ptr<Installningslager> skapaRegisterlager(const QString& nyckel) {
+    return std::make_unique<QSettingsLager>(std::make_unique<QSettings>(nyckel, QSettings::NativeFormat));
 }
 
 std::unique_ptr<Installningslager> skapaAnvandarlager() {
 #ifdef Q_OS_WIN
-    return std::make_unique<QSettingsLager>(std::make_unique<QSettings>(
-        QStringLiteral("HKEY_CURRENT_USER\\Software\\Rastino"), QSettings::NativeFormat));
+    return skapaRegisterlager(QStringLiteral("HKEY_CURRENT_USER\\Software\\Rastino"));
 #else
     const QString mapp =
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Rastino");

@@ -24,6 +24,8 @@ PAKET_TEST+=("${PAKET_PAKET[@]}")  # the package test
 PAKET_TEST+=(strace)  # the launcher's forks counted
 PAKET_TEST+=(librsvg2-bin)  # the scalable icon compared with the drawn one
 
+PAKET_TEST+=(tesseract-ocr tesseract-ocr-eng)  # reads the tray tooltip's countdown in the end-to-end tests
+
 meddela() { printf 'rastino: %s\n' "$*" >&2; }
 
 # som_root <command...>: runs it as root, directly or through sudo.

@@ -37,6 +37,11 @@ bool tolkaTal(const QString& text, qint32& ut) {
 
 } // namespace
 
+quint16 iBruk(quint16 TParametrar::*falt) {
+    const quint16 lagrat = Parametrar.*falt;
+    return lagrat != 0 ? lagrat : kFabriksvarden.*falt;
+}
+
 QString LasText(const QString& grupp, const QString& namn) {
     return lager().las(grupp, namn).value_or(QString());
 }
@@ -94,8 +99,39 @@ void LasInstallningar() {
     p.vantahelskarm = !vanta || (tolkaTal(*vanta, v) && v != 0);
 }
 
+namespace {
+
+// One save, one write of the store. When a value fails on the way, the ones before it are still
+// written, as they would be one by one.
+class Skrivomgang {
+public:
+    explicit Skrivomgang(Installningslager& l)
+        : l_(l) {
+        l_.borjaOmgang();
+    }
+    ~Skrivomgang() {
+        if (!klar_)
+            try {
+                l_.slutforOmgang();
+            } catch (const std::exception&) {
+                // The error on its way out is the one that counts.
+            }
+    }
+    void slutfor() {
+        klar_ = true;
+        l_.slutforOmgang();
+    }
+
+private:
+    Installningslager& l_;
+    bool klar_ = false;
+};
+
+} // namespace
+
 void SparaInstallningar() {
     TParametrar& p = Parametrar;
+    Skrivomgang omgang(lager());
     SkrivTal(kGrupp, QStringLiteral("Intervall"), p.intervall);
     SkrivTal(kGrupp, QStringLiteral("mikrointervall"), p.mikrointervall);
     SkrivBool(kGrupp, QStringLiteral("signal"), p.signal);
@@ -117,6 +153,7 @@ void SparaInstallningar() {
     if (lagemanuell)
         p.mode = 1;
     SkrivTal(kGrupp, QStringLiteral("Mode"), p.mode);
+    omgang.slutfor();
 }
 
 void LasAntalMikrotexter() {

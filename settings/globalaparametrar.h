@@ -7,7 +7,7 @@
 class Installningslager;
 class TTextKlass;
 
-// The fifteen persisted settings; each field is named after the value it mirrors in the store.
+// The sixteen persisted settings; each field is named after the value it mirrors in the store.
 struct TParametrar {
     quint16 intervall = 0;       // minutes between exercise series
     quint16 mikrointervall = 0;  // minutes of intensive work before a micro-pause
@@ -30,6 +30,35 @@ struct TParametrar {
 };
 
 extern TParametrar Parametrar;
+
+// The model setting that asks for a model drawn at random (exact, case-sensitive: "slumpmässig" is the
+// name of a model).
+inline const QString kSlumpmassig = QStringLiteral("Slumpmässig");
+
+// The factory values: what the settings dialog's restore and the first-run wizard assign. `wizard`
+// and `mode` are no factory values: the wizard sets the one, every save derives the other.
+inline const TParametrar kFabriksvarden = {
+    .intervall = 45,
+    .mikrointervall = 15,
+    .mikrokanslighet = 20,
+    .signal = true,
+    .varningsfonster = false,
+    .pagecontrol = QStringLiteral("Tab1"),
+    .antalpergang = 1,
+    .muskontroll = true,
+    .keykontroll = true,
+    .timertyp = true,
+    .modellnamn = kSlumpmassig,
+    .Nuvarandeovning = 1,
+    .wizard = false,
+    .showsplash = true,
+    .mode = 0,
+};
+
+// The value the timers are armed with: a stored 0 (what a missing, empty or unreadable value leaves)
+// is the factory value, so that it neither silences nor floods the reminders; every other value is
+// used as stored. The stored value itself stays as it is.
+quint16 iBruk(quint16 TParametrar::*falt);
 extern quint16 antalmikrotexter;
 
 // Run-time flags, never stored.

@@ -222,16 +222,24 @@ TEST_F(Schemalaggare, OvaNuInAvstangdRunsTheSeriesAndLeavesTheTimersOff) {
 }
 
 TEST_F(Schemalaggare, NoFilmToOfferShowsTheNoticeAndReArms) {
-    katalog(0);
-    startaMed({{"timertyp", "0"}});
-    f.tid.framatMin(45);
-    EXPECT_EQ(antal("Ovningsfonster"), 0);
-    ASSERT_EQ(f.meddelanden.visade.size(), 1);
-    EXPECT_EQ(f.meddelanden.visade[0].text,
-              QStringLiteral("Inga övningar kan visas just nu. Välj övningar under Inställningar."));
-    EXPECT_EQ(f.meddelanden.visade[0].rubrik, QStringLiteral("Rastino"));
-    EXPECT_EQ(tillOvning(), 45 * kMin);
-    EXPECT_TRUE(mf->Ovanu->isEnabled());
+    // In Manuell the series ends as every series does there: no blinking, icon 3.
+    for (const char* mode : {"0", "1"}) {
+        mf.reset();
+        f.meddelanden.visade.clear();
+        katalog(0);
+        startaMed({{"timertyp", "0"}, {"Mode", mode}});
+        f.tid.framatMin(45);
+        EXPECT_EQ(antal("Ovningsfonster"), 0);
+        ASSERT_EQ(f.meddelanden.visade.size(), 1);
+        EXPECT_EQ(f.meddelanden.visade[0].text,
+                  QStringLiteral("Inga övningar kan visas just nu. Välj övningar under Inställningar."));
+        EXPECT_EQ(f.meddelanden.visade[0].rubrik, QStringLiteral("Rastino"));
+        EXPECT_EQ(tillOvning(), 45 * kMin);
+        EXPECT_TRUE(mf->Ovanu->isEnabled());
+        f.tid.framatSek(3);
+        EXPECT_FALSE(mf->Ikonloop->pa()) << mode;
+        EXPECT_EQ(mf->ikonindex, QString(mode) == "1" ? 3 : 0) << mode;
+    }
 }
 
 TEST_F(Schemalaggare, SettingsDialogRestartsBothIntervalsFromTheSettings) {
@@ -381,6 +389,31 @@ TEST_F(Schemalaggare, NaturalPausesByTheWatchedInputs) {
     }
 }
 
+TEST_F(Schemalaggare, IdleRuleAndNaturalPauseNeedStrictlyMore) {
+    // The rest of both inputs at the moment of a check: idle after more than 4 minutes, a natural
+    // pause after more than "mikrokanslighet" (20 s).
+    struct Fall {
+        qint64 vila;
+        bool tomgang, paus;
+    } const fall[] = {{19'999, false, false},
+                      {20'000, false, false},
+                      {20'001, false, true},
+                      {240'000, false, true},
+                      {240'001, true, true}};
+    startaMed({{"timertyp", "1"}, {"mikrokanslighet", "20"}});
+    mf->MikroCheckTimer->sattPa(false);
+    for (const Fall& c : fall) {
+        tangent();
+        mus();
+        const double fore = f.tid.nu();
+        mf->intensivstart = mf->ovningsstart = fore;
+        f.tid.framatMs(c.vila);
+        mf->MikroCheckTimerTimer();
+        EXPECT_EQ(mf->ovningsstart != fore, c.tomgang) << c.vila;
+        EXPECT_EQ(mf->intensivstart != fore, c.paus) << c.vila;
+    }
+}
+
 TEST_F(Schemalaggare, APauseLongerThanTheSensitivityStartsTheCountAgain) {
     startaMed({{"timertyp", "0"}, {"mikrokanslighet", "20"}});
     skrivI(10);
@@ -422,19 +455,47 @@ TEST_F(Schemalaggare, HiddenMicroPauseItemChangesNothing) {
 }
 
 TEST_F(Schemalaggare, IntervalTable) {
+    // A stored 0 (missing, empty, unreadable) is the factory value; every other value, a hand-edited
+    // 1 or a 65 535 from "-1", is used as stored, in 64 bits. The store keeps what it held.
     struct Fall {
         const char* intervall;
-        int ms;
-    } const fall[] = {{"5", 300'000}, {"45", 2'700'000}, {"180", 10'800'000}, {"0", 0}};
+        qint64 ms;
+        const char* lagrat;
+    } const fall[] = {{"5", 300'000, "5"},           {"45", 2'700'000, "45"}, {"180", 10'800'000, "180"},
+                      {"0", 2'700'000, "0"},         {"", 2'700'000, "0"},    {"1", 60'000, "1"},
+                      {"-1", 3'932'100'000, "65535"}};
     for (const Fall& c : fall) {
         mf.reset();
-        startaMed({{"Intervall", c.intervall}});
-        EXPECT_EQ(mf->MainTimer->intervall(), c.ms);
-        EXPECT_DOUBLE_EQ(mf->ovningstid, c.ms / 86'400'000.0);
+        f.fonster.oppnade.clear();
+        startaMed({{"Intervall", c.intervall}, {"timertyp", "0"}});
+        EXPECT_EQ(mf->MainTimer->intervall(), c.ms) << c.intervall;
+        EXPECT_DOUBLE_EQ(mf->ovningstid, c.ms / 86'400'000.0) << c.intervall;
+        EXPECT_EQ(lagrat("Intervall"), QLatin1String(c.lagrat));
+        f.tid.framatMs(c.ms - 1);
+        EXPECT_EQ(antal("Ovningsfonster"), 0) << c.intervall;
+        f.tid.framatMs(1);
+        EXPECT_EQ(antal("Ovningsfonster"), 1) << c.intervall;
     }
-    // Interval 0 never fires.
-    f.tid.framatMin(600);
-    EXPECT_EQ(antal("Ovningsfonster"), 0);
+}
+
+TEST_F(Schemalaggare, StoredZeroMicroValuesAreTheFactoryValues) {
+    struct Fall {
+        const char* mikrointervall;
+        const char* mikrokanslighet;
+        double mikrotid, pausgrans; // minutes, seconds
+    } const fall[] = {{"0", "0", 15, 20}, {"1", "1", 1, 1}, {"", "abc", 15, 20}, {"30", "60", 30, 60}};
+    for (const Fall& c : fall) {
+        mf.reset();
+        startaMed({{"mikrointervall", c.mikrointervall}, {"mikrokanslighet", c.mikrokanslighet}});
+        EXPECT_DOUBLE_EQ(mf->mikrotid, c.mikrotid / 1440) << c.mikrointervall;
+        EXPECT_DOUBLE_EQ(mf->pausgrans, c.pausgrans / 86'400) << c.mikrokanslighet;
+        mf->InstallningarClick();
+        EXPECT_DOUBLE_EQ(mf->mikrotid, c.mikrotid / 1440) << c.mikrointervall;
+        EXPECT_DOUBLE_EQ(mf->pausgrans, c.pausgrans / 86'400) << c.mikrokanslighet;
+    }
+    // With both 0 no micro-pause window opens every few seconds while the user types.
+    skrivI(14.9);
+    EXPECT_EQ(antal("Mikropaus"), 0);
 }
 
 } // namespace

@@ -73,6 +73,32 @@ TEST_F(Systemfalt, HoverShowsAFreshCountdown) {
     EXPECT_EQ(f.notisikon.tips, QStringLiteral("Nästa övning om: 00:45:00"));
 }
 
+TEST_F(Systemfalt, CountdownNeverGoesBelowZero) {
+    // The time gone since the interval began (timer late, a stalled machine): 00:00:00 until the
+    // exercise opens; with a stored 0 the countdown is that of the factory 45 minutes.
+    struct Fall {
+        const char* intervall;
+        qint64 gatt;
+        const char* tips;
+    } const fall[] = {{"45", 44 * 60'000 + 59'000, "00:00:01"},
+                      {"45", 45 * 60'000, "00:00:00"},
+                      {"45", 50 * 60'000, "00:00:00"},
+                      {"0", 11 * 60'000, "00:34:00"},
+                      {"0", 46 * 60'000, "00:00:00"}};
+    for (const Fall& c : fall) {
+        mf.reset();
+        lagra({{"Intervall", c.intervall}});
+        starta();
+        // The timer is held back, as a busy machine would.
+        mf->MainTimer->sattPa(false);
+        mf->MikroCheckTimer->sattPa(false);
+        f.tid.framatMs(c.gatt);
+        f.notisikon.skicka(Ikonhandelse::Rorelse);
+        EXPECT_EQ(f.notisikon.tips, QStringLiteral("Nästa övning om: ") + QLatin1String(c.tips))
+            << c.intervall << " " << c.gatt;
+    }
+}
+
 TEST_F(Systemfalt, CountdownAcrossMidnightAndWithLongIntervals) {
     lagra({{"Intervall", "180"}, {"timertyp", "0"}});
     f.tid.sattTid(23, 30);
@@ -112,15 +138,16 @@ TEST_F(Systemfalt, BlinkingInManuellAlternatesAndKeepsItsPhase) {
     lagra({{"Mode", "1"}, {"timertyp", "0"}});
     starta();
     QList<int> sett;
+    // An odd number of ticks, so that the second blinking shows whether the phase was kept.
     f.fonster.skript["Blinkfonster"] = [&] {
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 3; ++i) {
             f.tid.framatMs(1000);
             sett.append(ikonAv(f.notisikon.ikon));
         }
         mf->HoppaOver();
     };
     f.tid.framatMin(45);
-    EXPECT_EQ(sett, (QList<int>{3, 2, 3, 2}));
+    EXPECT_EQ(sett, (QList<int>{3, 2, 3}));
     EXPECT_EQ(ikonAv(f.notisikon.ikon), 3);
     sett.clear();
     f.fonster.skript["Blinkfonster"] = [&] {
@@ -131,7 +158,7 @@ TEST_F(Systemfalt, BlinkingInManuellAlternatesAndKeepsItsPhase) {
         mf->HoppaOver();
     };
     f.tid.framatMin(45);
-    EXPECT_EQ(sett, (QList<int>{3, 2, 3}));
+    EXPECT_EQ(sett, (QList<int>{2, 3, 2}));
 }
 
 TEST_F(Systemfalt, InformationWindowsFromTheMenu) {

@@ -1,8 +1,13 @@
 #include "tests/support/programmiljo.h"
 
+#include "app/avslutssignaler.h"
 #include "platform/avslut.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -109,22 +114,40 @@ TEST_F(Uppstart, StoredManuellRestoresManuell) {
     EXPECT_TRUE(f.meddelanden.visade.isEmpty());
 }
 
-TEST_F(Uppstart, SettingsThatCannotBeReadEndTheProgramSilentlyAndSaveNothing) {
-    lagra({{"wizard", "0"}});
-    QFile fil(miljo.installningsfil());
-    ASSERT_TRUE(fil.open(QIODevice::Append));
-    fil.write("keykontroll=1, 2\n");
-    fil.close();
-    const QByteArray fore = miljo.lasFil(miljo.installningsfil());
+TEST_F(Uppstart, SettingsThatCannotBeReadEndTheProgramWithOneLineAndSaveNothing) {
+    // A folder where the file should be: no user, root included, can read it.
+    QFile::remove(miljo.installningsfil());
+    ASSERT_TRUE(QDir().mkpath(miljo.installningsfil()));
+    testing::internal::CaptureStderr();
     starta();
+    const QString fel = QString::fromStdString(testing::internal::GetCapturedStderr());
     EXPECT_TRUE(avslut::begart());
     EXPECT_TRUE(f.fonster.oppnade.isEmpty());
     EXPECT_TRUE(f.meddelanden.visade.isEmpty());
     EXPECT_FALSE(uppstartklar);
-    EXPECT_EQ(miljo.lasFil(miljo.installningsfil()), fore);
+    EXPECT_TRUE(QFileInfo(miljo.installningsfil()).isDir());
+    EXPECT_EQ(fel.count(QLatin1Char('\n')), 1) << fel.toStdString();
+    EXPECT_TRUE(fel.contains(miljo.installningsfil())) << fel.toStdString();
+    EXPECT_TRUE(fel.contains(QStringLiteral("\"mikrointervall\""))) << fel.toStdString();
     mf.reset();
     EXPECT_FALSE(f.notisikon.synlig);
     EXPECT_TRUE(f.aktivitet.logg.contains(QStringLiteral("MouseHook_Stop")));
+}
+
+TEST_F(Uppstart, HandTypedListsAndTypedValuesStartAsText) {
+    lagra();
+    QFile fil(miljo.installningsfil());
+    ASSERT_TRUE(fil.open(QIODevice::Append));
+    fil.write("modellnamn=Nicke, Lotta\nkeykontroll=1, 2\nsignal=@Variant(\\0\\0\\0\\x1)\n");
+    fil.close();
+    starta();
+    EXPECT_FALSE(avslut::begart());
+    EXPECT_TRUE(uppstartklar);
+    EXPECT_EQ(Parametrar.modellnamn, QStringLiteral("Nicke, Lotta"));
+    EXPECT_FALSE(Parametrar.keykontroll);
+    EXPECT_FALSE(Parametrar.signal);
+    // The start-up's save writes the text back as the text it is.
+    EXPECT_EQ(lagrat(QStringLiteral("modellnamn")), QStringLiteral("Nicke, Lotta"));
 }
 
 TEST_F(Uppstart, MissingCountFileGivesFourteenAndIsWritten) {
@@ -170,6 +193,23 @@ TEST_F(Uppstart, AvslutaDuringThePreWarningOpensNoExerciseAndKeepsTheNextOne) {
     EXPECT_EQ(f.fonster.oppnade, QStringList{QStringLiteral("Blinkfonster")});
     EXPECT_EQ(Parametrar.Nuvarandeovning, 2);
     EXPECT_EQ(miljo.lasFil(miljo.installningsfil()), fore);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Avslutssignaler, TheSessionsEndIsAnEndRequestAndTheFilterGoesWithTheApplication) {
+    avslut::aterstall();
+    fangaAvslutssignaler();
+    // Owned by the application: freed with it, nothing left over at a clean exit.
+    QObject* filter = QCoreApplication::instance()->findChild<QObject*>(QStringLiteral("Avslutsfilter"),
+                                                                        Qt::FindDirectChildrenOnly);
+    ASSERT_NE(filter, nullptr);
+    QEvent slut(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &slut);
+    EXPECT_TRUE(avslut::begart());
+    avslut::aterstall();
 }
 
 } // namespace

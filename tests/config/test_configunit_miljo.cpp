@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
-#include <QSettings>
 
 namespace {
 
@@ -98,12 +97,7 @@ void Dialogmiljo::oppnaIgen() {
 }
 
 QString Dialogmiljo::lagrat(const QString& namn) const {
-    QSettings s(miljo.installningsfil(), QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("Config"));
-    for (const QString& k : s.childKeys())
-        if (k.compare(namn, Qt::CaseInsensitive) == 0)
-            return s.value(k).toString();
-    return {};
+    return miljo.lagrat(namn);
 }
 
 QByteArray Dialogmiljo::installningsfil() const {

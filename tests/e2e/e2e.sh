@@ -371,3 +371,27 @@ e2e_tva_monitorer() {
 # The window that the window manager calls active, and whether it is fullscreen (EWMH).
 e2e_aktivt_fonster() { xprop -root _NET_ACTIVE_WINDOW | awk '{ print $NF }'; }
 e2e_ar_helskarm() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+
+# The X window of the tray icon's tooltip (empty when none shows).
+e2e_tips_fonster() {
+    local id
+    for id in $(xdotool search --onlyvisible --class rastino 2>/dev/null); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && { echo "$id"; return 0; }
+    done
+    return 1
+}
+# The countdown that the tooltip shows now, in seconds, read off the screen; fails when no tooltip
+# shows or no time can be read. The picture is kept as tips-<n>.png.
+e2e_nedrakning_sek() {
+    local id xy bild text n
+    id="$(e2e_tips_fonster)" || return 1
+    xy="$(xwininfo -id "$id" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+        /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }')"
+    n=$(find "$E2E_BILDER" -name 'tips-*.png' | wc -l)
+    bild="$E2E_BILDER/tips-$((n + 1)).png"
+    import -window root -crop "$xy" +repage -resize 400% -colorspace Gray "$bild" 2>/dev/null || return 1
+    text="$(tesseract "$bild" - --psm 7 2>/dev/null)"
+    e2e_logg "tooltip: $text"
+    [[ "$text" =~ ([0-9]{2})[:.]([0-9]{2})[:.]([0-9]{2}) ]] || return 1
+    echo $((10#${BASH_REMATCH[1]} * 3600 + 10#${BASH_REMATCH[2]} * 60 + 10#${BASH_REMATCH[3]}))
+}

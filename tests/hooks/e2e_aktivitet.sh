@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The real program's activity times move with real input, seen through the micro-pause check: with
-# a zero micro-pause interval and a pause limit of 3 s (stored by hand below the settings dialog's
-# range) the check, every 4 s, opens the micro-pause window as soon as there was a key press or a
-# click within the last 3 s, and never while the times stand still. Plain pointer moves and no input
-# open nothing; typing opens it; after a quiet spell clicks alone open it again. About 40 s.
+# a micro-pause interval of 1 minute and a pause limit of 3 s (stored by hand below the settings
+# dialog's range) the micro-pause window opens at the first check (every 4 s) after more than a
+# minute of input without a 3-second rest. Clicks alone open it; then 20 s of plain pointer moves
+# are a rest, so the typing that follows needs a full minute of its own. About 150 s.
 source "$(dirname "$0")/../e2e/e2e.sh"
 e2e_borja aktivitet
-e2e_installningar mikrointervall=0 mikrokanslighet=3 muskontroll=1 keykontroll=1 timertyp=0
+e2e_installningar mikrointervall=1 mikrokanslighet=3 muskontroll=1 keykontroll=1 timertyp=0
 
 mikrofonster() { xdotool search --onlyvisible --name '^Mikropaus$' 2>/dev/null | head -n 1; }
 har_mikrofonster() { [ -n "$(mikrofonster)" ]; }
@@ -40,34 +40,33 @@ stang_mikropaus() {
 e2e_starta
 e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
 
-# Moving the pointer is no activity: two checks pass without a micro-pause.
-rora() { xdotool mousemove $((200 + RANDOM % 400)) $((100 + RANDOM % 300)); }
-medan rora
-ingen_mikropaus_under 9 "bara musrörelser"
-sluta
-e2e_logg "musrörelser i 9 s: ingen mikropaus"
-
-# Typing (Shift, which types nothing) moves the keyboard time.
-borjan=$(date +%s%N)
-medan xdotool key shift
-e2e_vanta 10 har_mikrofonster || e2e_fel "ingen mikropaus medan det skrevs"
-sluta
-e2e_logg "tangenttryck: mikropausen öppnades efter $((($(date +%s%N) - borjan) / 1000000)) ms"
-e2e_skarmbild 1-efter-tangenter
-stang_mikropaus
-
-# Quiet again (the OK click is the last activity): nothing opens.
-ingen_mikropaus_under 9 "tyst efter mikropausen"
-e2e_logg "tyst i 9 s: ingen mikropaus"
-
-# Clicks alone (on the empty desktop) move the mouse time.
+# Clicks alone (on the empty desktop) move the mouse time: a minute of them is intensive work.
 xdotool mousemove 600 40
 borjan=$(date +%s%N)
 medan xdotool click 1
-e2e_vanta 10 har_mikrofonster || e2e_fel "ingen mikropaus medan det klickades"
+e2e_vanta 75 har_mikrofonster || e2e_fel "ingen mikropaus medan det klickades"
 sluta
 e2e_logg "klick: mikropausen öppnades efter $((($(date +%s%N) - borjan) / 1000000)) ms"
-e2e_skarmbild 2-efter-klick
+e2e_skarmbild 1-efter-klick
+stang_mikropaus
+
+# Moving the pointer is no activity: 20 s of moves are a rest and no micro-pause opens.
+rora() { xdotool mousemove $((200 + RANDOM % 400)) $((100 + RANDOM % 300)); }
+medan rora
+ingen_mikropaus_under 20 "bara musrörelser"
+sluta
+e2e_logg "musrörelser i 20 s: ingen mikropaus"
+
+# Typing (Shift, which types nothing) moves the keyboard time. Had the moves counted, the minute
+# would have run from the close above, and the window would come some 40 s into the typing.
+borjan=$(date +%s%N)
+medan xdotool key shift
+e2e_vanta 75 har_mikrofonster || e2e_fel "ingen mikropaus medan det skrevs"
+sluta
+tid_ms=$((($(date +%s%N) - borjan) / 1000000))
+e2e_logg "tangenttryck: mikropausen öppnades efter $tid_ms ms"
+[ "$tid_ms" -ge 50000 ] || e2e_fel "mikropausen kom efter $tid_ms ms: musrörelserna räknades som arbete"
+e2e_skarmbild 2-efter-tangenter
 stang_mikropaus
 
 kill -0 "$RASTINO_PID" || e2e_fel "programmet slutade"

@@ -1,4 +1,5 @@
 #include "platform/installningslager.h"
+#include "platform/installningslager_ini.h"
 #include "platform/rastfel.h"
 #include "settings/globalaparametrar.h"
 #include "tests/support/tempmiljo.h"
@@ -41,14 +42,22 @@ protected:
         lagemanuell = lageavstangd = false;
         SkapaGlobala();
     }
-    // The values of the [Config] group as the file holds them.
+    // The lines of the [Config] group as the file holds them: name and text after the '='.
     std::map<QString, QString> fil() const {
-        QSettings s(miljo.installningsfil(), QSettings::IniFormat);
-        s.beginGroup(QStringLiteral("Config"));
         std::map<QString, QString> ut;
-        for (const QString& k : s.childKeys())
-            ut[k] = s.value(k).toString();
+        bool iConfig = false;
+        for (const QByteArray& rad : miljo.lasFil(miljo.installningsfil()).split('\n')) {
+            if (rad.startsWith('['))
+                iConfig = rad == "[Config]";
+            else if (const qsizetype lika = rad.indexOf('='); iConfig && lika > 0)
+                ut[QString::fromUtf8(rad.left(lika))] = QString::fromUtf8(rad.mid(lika + 1));
+        }
         return ut;
+    }
+    void skrivInstallningsfil(const QByteArray& innehall) const {
+        QFile f(miljo.installningsfil());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(innehall);
     }
     void lagra(const QString& namn, const QString& varde) {
         QSettings s(miljo.installningsfil(), QSettings::IniFormat);
@@ -185,20 +194,103 @@ TEST_F(Installningar, LoadAndSaveKeepTheirOrderAndStopAtTheFirstError) {
               (std::vector<QString>{"Intervall", "mikrointervall", "signal", "varningsfonster"}));
 }
 
-TEST_F(Installningar, ValueThatIsNotTextIsAReadErrorNamingIt) {
-    QFile f(miljo.installningsfil());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Config]\nintervall=45\nantalpergang=1, 2\nwizard=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x1)\n");
-    f.close();
+TEST_F(Installningar, HandEditedLinesReadAsTheirText) {
+    struct Fall {
+        QByteArray rad; // after "modellnamn="
+        QString text;
+    };
+    const Fall fall[] = {
+        {"Nicke, Lotta", QStringLiteral("Nicke, Lotta")},
+        {"Nicke;Lotta", QStringLiteral("Nicke;Lotta")},
+        {"@Variant(\\0\\0\\0\\x2)", QStringLiteral("@Variant(\\0\\0\\0\\x2)")},
+        {"@ByteArray(Nicke)", QStringLiteral("@ByteArray(Nicke)")},
+        {"Slumpm\xE4ssig", QStringLiteral("Slumpmässig")},     // Windows-1252 from an old editor
+        {"Slumpm\xC3\xA4ssig", QStringLiteral("Slumpmässig")}, // UTF-8
+        {"  Lotta \r", QStringLiteral("Lotta")},
+        {"C:\\Rastino", QStringLiteral("C:\\Rastino")},
+        // As QSettings wrote texts with a comma, a leading "@", a backslash or a tab.
+        {"\"Nicke, Lotta\"", QStringLiteral("Nicke, Lotta")},
+        {"@@Nicke", QStringLiteral("@Nicke")},
+        {"a\\\\b\\tc", QStringLiteral("a\\b\tc")},
+    };
+    for (const Fall& f : fall) {
+        skrivInstallningsfil("[Config]\nintervall=30\nmodellnamn=" + f.rad +
+                             "\nwizard=@Variant(\\0\\0\\0\\x2)\nmode=1\n");
+        SkapaGlobala();
+        Parametrar = {};
+        ASSERT_NO_THROW(LasInstallningar()) << f.rad.constData();
+        EXPECT_EQ(Parametrar.modellnamn, f.text) << f.rad.constData();
+        EXPECT_EQ(Parametrar.intervall, 30);
+        EXPECT_FALSE(Parametrar.wizard);
+        EXPECT_EQ(Parametrar.mode, 1);
+    }
+}
+
+TEST_F(Installningar, TextsRoundTripThroughTheFileAndQSettingsReadsThemToo) {
+    const QString texter[] = {QStringLiteral("Nicke, Lotta"), QStringLiteral("@Nicke"),
+                              QStringLiteral("@a,b"),         QStringLiteral(" Lotta "),
+                              QStringLiteral("a\\b\"c"),      QStringLiteral("x;y=z"),
+                              QStringLiteral("tab\there"),    QString(QChar(1)) + QStringLiteral("7"),
+                              QStringLiteral("åäö ÅÄÖ"),      QString()};
+    int n = 0;
+    for (const QString& text : texter) {
+        const QString fil = miljo.sokvag(QStringLiteral("rund%1.ini").arg(++n));
+        skapaInilager(fil)->skriv(kGrupp, QStringLiteral("modellnamn"), text);
+        EXPECT_EQ(skapaInilager(fil)->las(kGrupp, QStringLiteral("modellnamn")), text) << text.toStdString();
+        EXPECT_EQ(QSettings(fil, QSettings::IniFormat).value(QStringLiteral("Config/modellnamn")).toString(),
+                  text)
+            << text.toStdString();
+        // And what QSettings wrote, the store reads.
+        const QString gammal = miljo.sokvag(QStringLiteral("gammal%1.ini").arg(n));
+        QSettings(gammal, QSettings::IniFormat).setValue(QStringLiteral("Config/modellnamn"), text);
+        EXPECT_EQ(skapaInilager(gammal)->las(kGrupp, QStringLiteral("modellnamn")), text)
+            << text.toStdString();
+    }
+}
+
+TEST_F(Installningar, FileIsReadOncePerLoadAndWrittenOncePerSaveKeepingWhatElseItHolds) {
+    const QByteArray annat = "; egna rader\n[Annat]\nnamn=Slumpm\xE4ssig\n\n";
+    skrivInstallningsfil(annat + "[Config]\nintervall=30\n# kommentar\nINTERVALL=35\nmikrointervall=10\n");
+    auto eget = std::make_unique<Inilager>(miljo.installningsfil());
+    Inilager* lager = eget.get();
+    SkapaGlobala(std::move(eget));
+
+    LasInstallningar();
+    EXPECT_EQ(Parametrar.intervall, 35) << "the later line wins";
+    LasInstallningar();
+    EXPECT_EQ(lager->antalLasningar(), 1);
+    SparaInstallningar();
+    EXPECT_EQ(lager->antalSkrivningar(), 1);
+    EXPECT_EQ(lager->antalLasningar(), 1);
+
+    const QByteArray sparad = miljo.lasFil(miljo.installningsfil());
+    EXPECT_TRUE(sparad.startsWith(annat + "[Config]\nIntervall=35\n# kommentar\nmikrointervall=10\n"))
+        << sparad.constData();
+    EXPECT_EQ(fil().size(), 16u);
+
+    // A change on disk is read at the next load, and a save keeps it.
+    skrivInstallningsfil(sparad + "[Config]\nantalpergang=4\n");
+    LasInstallningar();
+    EXPECT_EQ(Parametrar.antalpergang, 4);
+    EXPECT_EQ(lager->antalLasningar(), 2);
+    skrivInstallningsfil(miljo.lasFil(miljo.installningsfil()) + "[Tillagd]\nx=1\n");
+    SparaInstallningar();
+    EXPECT_TRUE(miljo.lasFil(miljo.installningsfil()).contains("[Tillagd]\nx=1\n"));
+    EXPECT_EQ(lager->antalSkrivningar(), 2);
+}
+
+TEST_F(Installningar, FileThatCannotBeReadIsAReadErrorNamingFileAndValue) {
+    // A folder where the file should be: no user, root included, can read it.
+    QFile::remove(miljo.installningsfil());
+    QDir().mkpath(miljo.installningsfil());
     SkapaGlobala();
     try {
         LasInstallningar();
         FAIL() << "no error";
     } catch (const Rastfel& e) {
-        EXPECT_TRUE(e.text().contains(QStringLiteral("antalpergang"))) << e.what();
+        EXPECT_TRUE(e.text().contains(miljo.installningsfil())) << e.what();
+        EXPECT_TRUE(e.text().contains(QStringLiteral("\"mikrointervall\""))) << e.what();
     }
-    EXPECT_EQ(Parametrar.intervall, 45);
-    EXPECT_THROW(LasBool(kGrupp, QStringLiteral("WIZARD")), Rastfel);
 }
 
 TEST_F(Installningar, FailedWriteIsAnErrorNamingTheValue) {

@@ -80,7 +80,7 @@ void FalskTimer::sattPa(bool pa) {
         starta();
 }
 
-void FalskTimer::sattIntervall(int ms) {
+void FalskTimer::sattIntervall(qint64 ms) {
     if (ms == intervall_)
         return;
     intervall_ = ms;

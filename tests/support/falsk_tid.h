@@ -54,8 +54,8 @@ public:
 
     void sattPa(bool pa) override;
     bool pa() const override { return pa_; }
-    void sattIntervall(int ms) override;
-    int intervall() const override { return intervall_; }
+    void sattIntervall(qint64 ms) override;
+    qint64 intervall() const override { return intervall_; }
 
     bool kor() const { return pa_ && intervall_ > 0; }
     qint64 due() const { return due_; }
@@ -69,7 +69,7 @@ private:
     FalskTid* tid_;
     quint64 ordning_;
     bool pa_ = false;
-    int intervall_ = 1000;
+    qint64 intervall_ = 1000;
     qint64 due_ = 0;
     int utlosningar_ = 0;
 };

@@ -1,7 +1,5 @@
 #include "tests/support/programmiljo.h"
 
-#include <QSettings>
-
 Programmiljo::Programmiljo() {
     Parametrar = {};
     lagemanuell = lageavstangd = uppstartklar = avbrytserie = false;
@@ -57,10 +55,5 @@ void Programmiljo::starta() {
 }
 
 QString Programmiljo::lagrat(const QString& namn) const {
-    QSettings s(miljo.installningsfil(), QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("Config"));
-    for (const QString& k : s.childKeys())
-        if (k.compare(namn, Qt::CaseInsensitive) == 0)
-            return s.value(k).toString();
-    return {};
+    return miljo.lagrat(namn);
 }

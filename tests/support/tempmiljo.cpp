@@ -1,9 +1,10 @@
 #include "tests/support/tempmiljo.h"
 
+#include "platform/installningslager_ini.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -52,9 +53,16 @@ QByteArray Tempmiljo::lasFil(const QString& relativ) const {
 void Tempmiljo::lagraInstallningar(QMap<QString, QString> grund, const QMap<QString, QString>& andra) const {
     for (auto it = andra.begin(); it != andra.end(); ++it)
         grund[it.key()] = it.value();
-    QSettings s(installningsfil(), QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("Config"));
-    s.remove(QString());
+    QDir().mkpath(QFileInfo(installningsfil()).path());
+    QFile::remove(installningsfil());
+    Inilager fil(installningsfil());
+    fil.borjaOmgang();
     for (auto it = grund.begin(); it != grund.end(); ++it)
-        s.setValue(it.key(), it.value());
+        fil.skriv(QStringLiteral("Config"), it.key(), it.value());
+    fil.slutforOmgang();
+}
+
+QString Tempmiljo::lagrat(const QString& namn) const {
+    // A store of its own, which reads the file as it is on disk now.
+    return Inilager(installningsfil()).las(QStringLiteral("Config"), namn).value_or(QString());
 }

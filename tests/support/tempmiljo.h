@@ -19,6 +19,8 @@ public:
     // The settings file's [Config] group as these values, nothing else, each stored as text;
     // `andra` overrides or adds to `grund`.
     void lagraInstallningar(QMap<QString, QString> grund, const QMap<QString, QString>& andra) const;
+    // A value of the settings file's [Config] group as the file holds it now; empty when missing.
+    QString lagrat(const QString& namn) const;
 
 private:
     QTemporaryDir dir_;
