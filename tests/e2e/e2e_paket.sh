@@ -55,6 +55,7 @@ dpkg_rot -i "$deb"
 for fil in "${vantat[@]}"; do
     [ -e "$ROTFS$fil" ] || e2e_fel "installationen saknar $fil"
 done
+grep -q '^Exec=rastino' "$ROTFS/etc/xdg/autostart/rastino.desktop" || e2e_fel "autostarten leder inte till programmet"
 for elf in "$ROTFS$lib"/*; do
     readelf -S "$elf" | grep -qE '\.(symtab|debug_info)' && e2e_fel "$elf är inte strippad"
 done
@@ -80,11 +81,11 @@ kod=0
 e2e_vanta_slut 10 || kod=$?
 [ "$kod" -ne 124 ] || e2e_fel "programmet slutade inte"
 
-# Removed: only the autostart entry stays, as the conffile it is until a purge; then nothing.
+# Removed: nothing of the package stays (the autostart entry is a link, no conffile); a purge then
+# finds nothing more to take.
 dpkg_rot -r rastino
 kvar="$(find "$ROTFS" -mindepth 1 -path "$ROTFS/var" -prune -o -print)"
-[ "$kvar" = "$(printf '%s\n' "$ROTFS/etc" "$ROTFS/etc/xdg" "$ROTFS/etc/xdg/autostart" \
-    "$ROTFS/etc/xdg/autostart/rastino.desktop")" ] || e2e_fel "kvar efter borttagning: $kvar"
+[ -z "$kvar" ] || e2e_fel "kvar efter borttagning: $kvar"
 dpkg_rot --purge rastino
 kvar="$(find "$ROTFS" -mindepth 1 -path "$ROTFS/var" -prune -o -print)"
 [ -z "$kvar" ] || e2e_fel "kvar efter rensning: $kvar"
