@@ -53,9 +53,12 @@ dpkg_rot() {
 }
 dpkg_rot -i "$deb"
 for fil in "${vantat[@]}"; do
-    [ -e "$ROTFS$fil" ] || e2e_fel "installationen saknar $fil"
+    [ -e "$ROTFS$fil" ] || [ -L "$ROTFS$fil" ] || e2e_fel "installationen saknar $fil"
 done
-grep -q '^Exec=rastino' "$ROTFS/etc/xdg/autostart/rastino.desktop" || e2e_fel "autostarten leder inte till programmet"
+# The autostart entry is a link (absolute, as links across top-level folders are in Debian) to the
+# entry that starts the launcher.
+mal="$(readlink "$ROTFS/etc/xdg/autostart/rastino.desktop")"
+grep -q '^Exec=rastino$' "$ROTFS$mal" || e2e_fel "autostarten leder inte till programmet ($mal)"
 for elf in "$ROTFS$lib"/*; do
     readelf -S "$elf" | grep -qE '\.(symtab|debug_info)' && e2e_fel "$elf är inte strippad"
 done
