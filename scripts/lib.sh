@@ -8,9 +8,9 @@ PAKET_BYGG=(cmake ninja-build pkg-config g++ qt6-base-dev qt6-translations-l10n 
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libx11-dev libxi-dev libxcb1-dev
     libxcb-xinput-dev libcanberra-dev fonts-dejavu-core fonts-liberation2)
 PAKET_BYGG+=(libmpeg2-4-dev)  # the video player's decoder
-PAKET_TEST+=(libxcb-xtest0-dev)  # the footprint bench's input flood (bench/footprint/flod.c)
 PAKET_TEST=(libgtest-dev libgmock-dev xvfb icewm xdotool x11-utils imagemagick mingw-w64 clang
     libclang-rt-14-dev)
+PAKET_TEST+=(libxcb-xtest0-dev)  # the footprint bench's input flood (bench/footprint/flod.c)
 
 meddela() { printf 'rastino: %s\n' "$*" >&2; }
 
