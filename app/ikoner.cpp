@@ -2,8 +2,13 @@
 
 #include "platform/utseende.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+
+#include <utility>
+#include <vector>
 
 namespace ikoner {
 namespace {
@@ -65,11 +70,42 @@ QPixmap rita(Variant v, int storlek) {
     return bild;
 }
 
+namespace {
+
+// Draws the symbol at the size that is asked for, when it is first asked for: a program in the tray
+// needs one or two sizes of each variant, and most variants only when the mode changes.
+class Ritmotor : public QIconEngine {
+public:
+    explicit Ritmotor(Variant v)
+        : variant_(v) {}
+
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        p->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QPixmap pixmap(const QSize& storlek, QIcon::Mode, QIcon::State) override {
+        const int sida = std::max(1, std::min(storlek.width(), storlek.height()));
+        for (const auto& [s, bild] : ritade_)
+            if (s == sida)
+                return bild;
+        ritade_.emplace_back(sida, rita(variant_, sida));
+        return ritade_.back().second;
+    }
+    // The sizes that window managers take for title bars and task lists and trays draw at.
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        return {QSize(16, 16), QSize(32, 32), QSize(48, 48)};
+    }
+    QIconEngine* clone() const override { return new Ritmotor(variant_); }
+    QString key() const override { return QStringLiteral("rastino"); }
+
+private:
+    Variant variant_;
+    std::vector<std::pair<int, QPixmap>> ritade_;
+};
+
+} // namespace
+
 QIcon ikon(Variant v) {
-    QIcon ut;
-    for (int s : {16, 32, 48, 256})
-        ut.addPixmap(rita(v, s));
-    return ut;
+    return QIcon(new Ritmotor(v));
 }
 
 QPixmap utropstecken(int storlek) {

@@ -15,7 +15,7 @@ enum class Variant {
 };
 
 QPixmap rita(Variant v, int storlek);
-// Pixmaps at 16, 32, 48 and 256 pixels.
+// Drawn at each size the first time it is shown at that size; offers 16, 32 and 48 pixels.
 QIcon ikon(Variant v);
 // The 12 x 12 picture of the menu item "&Öva nu": an exclamation mark.
 QPixmap utropstecken(int storlek = 12);

@@ -11,6 +11,10 @@ extern "C" {
 
 /* At most one notification of a kind in this many milliseconds. */
 #define RX_STRYPNING_MS 250
+/* X11: after a notification the activity thread sleeps this much longer than the throttle before it
+ * reads again, so that under steady input the next event is already there when it wakes (one wake-up
+ * per notification); a notification of the other kind waits at most as long. */
+#define RX_EFTERSLAP_MS 50
 
 typedef struct rx_strypning {
     int har_slappt;     /* a notification has passed since the last reset */

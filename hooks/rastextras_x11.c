@@ -7,9 +7,7 @@
  * With xcb the errors of our requests come back on our own connection, where they are dropped.
  *
  * The thread blocks in poll() on the connection and on an eventfd for the public calls, so it does
- * not run without input. After it has sent a notification of a kind, it stops listening to that kind
- * until the throttle would let the next one through: a flood of input then costs a few wake-ups per
- * second instead of one per key. */
+ * not run without input. */
 #define _GNU_SOURCE
 #include "hooks/rastextras.h"
 #include "hooks/rastextras_regler.h"
@@ -83,11 +81,23 @@ static void valj(xcb_connection_t* c, xcb_window_t rot, uint32_t bitar) {
     xcb_input_xi_select_events(c, rot, 1, &m.huvud);
 }
 
-/* Sends the notification unless its kind is stopped or throttled; 1 when sent. */
-static int skicka(xcb_connection_t* c, int slag, long parameter) {
+/* The server's event time, carried past the wrap of its 32 bits (every 49 days). */
+static uint64_t servertid(uint32_t t) {
+    static uint32_t forra;
+    static uint64_t varv;
+    if (t < forra && forra - t > 0x80000000u)
+        varv += (uint64_t)1 << 32;
+    forra = t;
+    return varv + t;
+}
+
+/* Sends the notification unless its kind is stopped or throttled; 1 when sent. The throttle runs on
+ * the server's time of the event, so that events read late, after a sleep, are judged by when they
+ * happened. */
+static int skicka(xcb_connection_t* c, int slag, long parameter, uint64_t tid) {
     pthread_mutex_lock(&lage);
     mal* m = &mal_[slag];
-    const int ok = m->aktiv && rx_slapp_igenom(&m->strypning, klocka_ms());
+    const int ok = m->aktiv && rx_slapp_igenom(&m->strypning, tid);
     const xcb_window_t fonster = m->fonster;
     const uint32_t meddelande = m->meddelande;
     pthread_mutex_unlock(&lage);
@@ -106,12 +116,16 @@ static int skicka(xcb_connection_t* c, int slag, long parameter) {
     return 1;
 }
 
+/* The selection stays as the start and stop calls set it. After a notification the thread does not
+ * read the connection at all until the throttle has run out, and a little longer: under steady input
+ * the next event is then already queued when it wakes, so a flood costs one wake-up per notification
+ * and no requests to the server, and what came inside the throttle is read and dropped in one go. */
 static void* slinga(void* arg) {
     (void)arg;
     xcb_connection_t* c = anslutning_;
     const int xfd = xcb_get_file_descriptor(c);
     uint32_t valda = 0;
-    uint64_t vila_till[SLAG] = {0, 0}; /* a kind is not listened to until then, after a send */
+    uint64_t vakna[SLAG] = {0, 0}; /* while a kind is throttled: when to read again */
     unsigned utford = utford_;
     int fortsatt = 1;
     while (fortsatt) {
@@ -129,17 +143,15 @@ static void* slinga(void* arg) {
         uint32_t bitar = 0;
         int vantan = -1;
         for (int i = 0; i < SLAG; ++i) {
-            if (vila_till[i] != 0 && nu >= vila_till[i])
-                vila_till[i] = 0;
-            if (!aktiv[i])
-                vila_till[i] = 0;
-            if (vila_till[i] != 0) {
-                const int kvar = (int)(vila_till[i] - nu);
+            if (!aktiv[i] || (vakna[i] != 0 && nu >= vakna[i]))
+                vakna[i] = 0;
+            if (vakna[i] != 0) {
+                const int kvar = (int)(vakna[i] - nu);
                 if (vantan < 0 || kvar < vantan)
                     vantan = kvar;
-            } else if (aktiv[i]) {
-                bitar |= masker[i];
             }
+            if (aktiv[i])
+                bitar |= masker[i];
         }
         if (bitar != valda) {
             valj(c, rot_, bitar);
@@ -156,31 +168,37 @@ static void* slinga(void* arg) {
             pthread_mutex_unlock(&lage);
         }
 
-        int skickat = 0;
-        xcb_generic_event_t* h;
-        while ((h = xcb_poll_for_event(c)) != NULL) {
-            /* Errors (type 0) of our sends to a window that has gone are dropped here. Only the
-             * event's type is read: never its key, button or position. */
-            if ((h->response_type & 0x7f) == XCB_GE_GENERIC &&
-                ((xcb_ge_generic_event_t*)h)->extension == xi_opkod_) {
-                const rx_notis n = rx_tolka_xi(((xcb_ge_generic_event_t*)h)->event_type);
-                const int slag = n.slag == RX_MUS ? MUS : TANGENT;
-                if (n.slag != RX_INGET && skicka(c, slag, n.parameter)) {
-                    vila_till[slag] = klocka_ms() + RX_STRYPNING_MS;
-                    skickat = 1;
+        struct pollfd p[2] = {{vacka_fd_, POLLIN, 0}, {xfd, POLLIN, 0}};
+        int antal_fd = 1;
+        if (vantan < 0) {
+            int skickat[SLAG] = {0, 0};
+            xcb_generic_event_t* h;
+            while ((h = xcb_poll_for_event(c)) != NULL) {
+                /* Errors (type 0) of our sends to a window that has gone are dropped here. Only the
+                 * event's type and time are read: never its key, button or position. */
+                if ((h->response_type & 0x7f) == XCB_GE_GENERIC &&
+                    ((xcb_ge_generic_event_t*)h)->extension == xi_opkod_) {
+                    const xcb_input_raw_key_press_event_t* r = (const xcb_input_raw_key_press_event_t*)h;
+                    const rx_notis n = rx_tolka_xi(r->event_type);
+                    const int slag = n.slag == RX_MUS ? MUS : TANGENT;
+                    const uint64_t tid = servertid(r->time);
+                    /* One send of a kind per reading, however long the queue. */
+                    if (n.slag != RX_INGET && !skickat[slag] && skicka(c, slag, n.parameter, tid)) {
+                        skickat[slag] = 1;
+                        vakna[slag] = klocka_ms() + RX_STRYPNING_MS + RX_EFTERSLAP_MS;
+                    }
                 }
+                free(h);
             }
-            free(h);
+            if (xcb_connection_has_error(c))
+                break;
+            if (skickat[MUS] || skickat[TANGENT])
+                continue; /* sleep out the throttle without reading */
+            antal_fd = 2;
         }
-        if (xcb_connection_has_error(c))
-            break;
-        if (skickat)
-            continue; /* stop listening to the kind that was just sent */
-
-        struct pollfd p[2] = {{xfd, POLLIN, 0}, {vacka_fd_, POLLIN, 0}};
-        if (poll(p, 2, vantan) < 0 && errno != EINTR)
+        if (poll(p, antal_fd, vantan) < 0 && errno != EINTR)
             fortsatt = 0;
-        if (p[1].revents & POLLIN) {
+        if (p[0].revents & POLLIN) {
             uint64_t v;
             if (read(vacka_fd_, &v, sizeof v) < 0 && errno != EAGAIN)
                 fortsatt = 0;

@@ -9,6 +9,7 @@ BYGG="${RASTINO_BUILD_DIR:-$ROT/build}"
 PAKET_BYGG=(cmake ninja-build pkg-config g++ qt6-base-dev qt6-translations-l10n libgl-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libx11-dev libxi-dev libxcb1-dev
     libxcb-xinput-dev libcanberra-dev fonts-dejavu-core fonts-liberation2)
+PAKET_BYGG+=(libmpeg2-4-dev)  # the video player's decoder
 # The virtual display with a tray, for scripts/run on a machine without a display.
 PAKET_SKARM=(xvfb icewm x11-utils imagemagick)
 # The tests and benchmarks.
@@ -25,6 +26,7 @@ PAKET_TEST+=(strace)  # the launcher's forks counted
 PAKET_TEST+=(librsvg2-bin)  # the scalable icon compared with the drawn one
 
 PAKET_TEST+=(tesseract-ocr tesseract-ocr-eng)  # reads the tray tooltip's countdown in the end-to-end tests
+PAKET_TEST+=(libxcb-xtest0-dev)  # the footprint bench's input flood (bench/footprint/flod.c)
 
 meddela() { printf 'rastino: %s\n' "$*" >&2; }
 

@@ -1,149 +1,141 @@
 #!/usr/bin/env bash
-# The program's footprint as a user feels it, each figure on a line of its own:
-#   bench/footprint/fotavtryck.sh [build folder] [idle seconds] [seconds of use]
-# Runs the real program on Xvfb with the icewm tray in a temporary HOME, with the generated data.
+# The program's footprint as a user feels it, beside a bare Qt 6 tray program built with it
+# (rastino-nakenfack), in several rounds on one Xvfb with the icewm tray; the medians of the rounds
+# as a table with the ratio of the two:
+#   bench/footprint/fotavtryck.sh [build folder] [rounds] [idle seconds]
+# FOTAVTRYCK_RASTINO and FOTAVTRYCK_DATA measure another build of the program (and its data) with
+# this build's yardstick and tools, e.g. the one before a change.
+#
+# - start to icon: from just before the start to the tray mapping the icon in its embedder, read off
+#   the X server's events (rastino-ikonvakt), five starts a round;
+# - resident memory idle: 5 s after the icon came;
+# - CPU idle: the on-CPU time of every thread over the idle seconds, given per 60 s;
+# - under input: 30 s of about 230 pointer moves and 20 key presses a second over another
+#   application's window (rastino-flod, through XTEST): the CPU time and the wake-ups (context
+#   switches of every thread) of the 30 s;
+# - a film (the program only): "Öva nu" with exercise 2 alone (Nicke's film, which moves from 0.8 s
+#   to 2.4 s before its first hold), Starta, and 1.5 s later, while the video moves, the resident
+#   memory and the libraries mapped, with the CPU from 0.3 s to 2.3 s; then the window closed and
+#   35 s later, when the video module has gone, the same again.
 set -euo pipefail
 source "$(dirname "$0")/../../tests/e2e/e2e.sh"
 BYGG="$(cd "${1:-$ROT/build}" && pwd)"
-VILA="${2:-120}"
-ANVAND="${3:-3600}"
-export RASTINO="$BYGG/app/rastino" RASTINO_DATA="$BYGG/data" E2E_UT="$BYGG/bench"
-e2e_borja fotavtryck
-e2e_installningar
-
-# On-CPU time of every thread of a process, in nanoseconds (exact, unlike the tick counts of stat).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
-procent() { awk -v ns="$1" -v s="$2" 'BEGIN { printf "%.2f %% of one core", ns / 1e9 / s * 100 }'; }
-rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
-hwm_kb() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
-# Memory of the process's own: private pages, not the shared libraries' pages that other programs
-# map too.
-privat_kb() { awk '/^Private_(Clean|Dirty):/ { s += $2 } END { print s }' "/proc/$1/smaps_rollup"; }
-stoppa() {
-    kill -TERM "$RASTINO_PID"
-    e2e_vanta_slut 5 || true
-}
-rad() { printf '%-48s %s\n' "$1" "$2"; }
-
-# Start to icon in the tray, the median of five starts.
-tider=()
-for _ in 1 2 3 4 5; do
-    borjan=$(date +%s%N)
-    e2e_starta
-    until e2e_har_ikon; do sleep 0.005; done
-    tider+=($((($(date +%s%N) - borjan) / 1000000)))
-    stoppa
+RUNDOR="${2:-4}"
+VILA="${3:-60}"
+PROGRAM="${FOTAVTRYCK_RASTINO:-$BYGG/app/rastino}"
+export RASTINO_DATA="${FOTAVTRYCK_DATA:-$BYGG/data}" RASTINO="$PROGRAM" E2E_UT="$BYGG/bench"
+NAKEN="$BYGG/bench/footprint/rastino-nakenfack"
+VAKT="$BYGG/bench/footprint/rastino-ikonvakt"
+FLOD="$BYGG/bench/footprint/rastino-flod"
+for f in "$PROGRAM" "$NAKEN" "$VAKT" "$FLOD"; do
+    [ -x "$f" ] || { echo "$f saknas: bygg först (rastino-ikonvakt och rastino-flod behöver libxcb-xtest0-dev)" >&2; exit 1; }
 done
-rad "start to icon in the tray (median of 5)" "$(printf '%s\n' "${tider[@]}" | sort -n | sed -n 3p) ms"
+e2e_borja fotavtryck
+e2e_installningar modellnamn=Nicke
+python3 - "$E2E_DATA/ovn.rsd" <<'PY'
+import sys
+p = sys.argv[1]
+d = bytearray(open(p, 'rb').read())
+for i in range(0, len(d) - 91, 92):
+    nummer = d[i] | d[i + 1] << 8
+    d[i + 86] = 1 if nummer == 2 else 0
+open(p, 'wb').write(bytes(d))
+PY
 
-e2e_starta
-e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon"
-sleep 3
-rad "resident memory after start-up" "$(($(rss_kb "$RASTINO_PID") / 1024)) MB ($(($(privat_kb "$RASTINO_PID") / 1024)) MB private)"
+# On-CPU time of every thread, in ns (exact, unlike the tick counts of stat).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
+vackningar() {
+    cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches:/ { s += $2 } END { print s }'
+}
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+bibliotek() { grep -oE '/[^ ]+\.so[^ /]*$' "/proc/$1/maps" | sort -u | wc -l; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
-# Idle: the program wakes every 4 s for the micro-pause check. A shell loop that wakes as often shows
-# what a wake-up alone costs on this machine.
-bash -c 'while sleep 4; do :; done' &
-jamfor=$!
-fore=$(cpu_ns "$RASTINO_PID")
-jfore=$(cpu_ns "$jamfor")
-sleep "$VILA"
-efter=$(cpu_ns "$RASTINO_PID")
-jefter=$(cpu_ns "$jamfor")
-kill "$jamfor"
-rad "CPU idle in Aktiverad" "$(awk -v ns=$((efter - fore)) -v j=$((jefter - jfore)) -v s="$VILA" \
-    'BEGIN { printf "%.2f s per hour (a shell loop waking every 4 s: %.2f s per hour)", ns / 1e9 * 3600 / s, j / 1e9 * 3600 / s }')"
+# starta <program>: PID and the ms to the icon.
+starta() {
+    local rad
+    rad="$(cd "$E2E_DATA" && "$VAKT" 15 "$1" 2>>"$E2E_TMP/rastino.log")" || e2e_fel "ingen ikon från $1 ($rad)"
+    PID="${rad% *}" MS="${rad#* }"
+    E2E_PIDER+=("$PID")
+}
+stoppa() {
+    local i
+    kill -TERM "$1" 2>/dev/null || return 0
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null || true
+}
 
-# A flood of input: key presses and wheel turns as fast as xdotool sends them, for 20 seconds, over
-# another application's window (not the tray icon, which would take the wheel turns as its own
-# events, nor the desktop, where the window manager would switch workspaces).
-xmessage -geometry 300x100+300+200 "En annan tillämpning" >/dev/null 2>&1 &
+# Another application's window, where the pointer moves and the keys go.
+xmessage -geometry 400x200+300+200 "En annan tillämpning" >/dev/null 2>&1 &
 E2E_PIDER+=($!)
 disown
 sleep 1
-xdotool mousemove 450 250
-fore=$(cpu_ns "$RASTINO_PID")
-xdotool key --repeat 10000 --delay 2 shift >/dev/null 2>&1 &
-tangenter=$!
-xdotool click --repeat 10000 --delay 2 5 >/dev/null 2>&1 &
-klick=$!
-sleep 20
-kill "$tangenter" "$klick" 2>/dev/null || true
-efter=$(cpu_ns "$RASTINO_PID")
-rad "CPU under an input flood (20 s)" "$(procent $((efter - fore)) 20)"
 
-# A film playing: "Öva nu" from the menu, then Starta.
-fore_rss=$(rss_kb "$RASTINO_PID")
-fore_privat=$(privat_kb "$RASTINO_PID")
-e2e_menyval 3
-sleep 1.5
-xdotool key Return
-sleep 1
-fore=$(cpu_ns "$RASTINO_PID")
-sleep 10
-efter=$(cpu_ns "$RASTINO_PID")
-e2e_skarmbild film
-rad "CPU while a film plays (10 s)" "$(procent $((efter - fore)) 10)"
-rad "memory while a film plays" "$(($(rss_kb "$RASTINO_PID") / 1024)) MB resident, $(( ($(hwm_kb "$RASTINO_PID") - fore_rss) / 1024 )) MB above idle at the peak, $(( ($(privat_kb "$RASTINO_PID") - fore_privat) / 1024 )) MB more private"
-xdotool key Escape
-sleep 1
+declare -A varden
+lagg() { varden[$1]="${varden[$1]:-} $2"; }
 
-# Fifty exercise windows through the real menu, each closed with Escape.
-fore_rss=$(rss_kb "$RASTINO_PID")
-for _ in $(seq 50); do
-    e2e_menyval 3
-    sleep 0.6
-    xdotool key Escape
-    sleep 0.3
-done
-rad "resident memory after 50 exercise windows" "$(($(rss_kb "$RASTINO_PID") / 1024)) MB ($(( $(rss_kb "$RASTINO_PID") - fore_rss )) kB more)"
-stoppa
-
-# An hour of use: the program started again with short intervals stored by hand (a series of two
-# exercises every three minutes after the pre-warning, a micro-pause after a minute of steady
-# typing); the user types a little every two seconds, plays the first film of each series to its end
-# and closes the second window with Escape, closes every other micro-pause with OK and leaves the
-# rest to close by themselves.
-e2e_installningar Intervall=3 antalpergang=2 mikrointervall=1 mikrokanslighet=10 muskontroll=0 \
-    keykontroll=1 timertyp=0 signal=0 varningsfonster=1
-e2e_starta
-e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon"
-sleep 3
-fore_rss=$(rss_kb "$RASTINO_PID")
-fore_privat=$(privat_kb "$RASTINO_PID")
-ovningar=0 filmer=0 mikro=0 senaste_ovning="" senaste_mikro=""
-slut=$(($(date +%s) + ANVAND))
-while [ "$(date +%s)" -lt "$slut" ]; do
-    xdotool key --repeat 3 --delay 150 shift
-    id="$(e2e_fonster_av_storlek 559x421 || true)"
-    if [ -n "$id" ] && [ "$id" != "$senaste_ovning" ]; then
-        senaste_ovning="$id"
-        ovningar=$((ovningar + 1))
-        sleep 1
-        xdotool windowactivate --sync "$id" 2>/dev/null || true
-        if [ $((ovningar % 2)) -eq 1 ]; then
-            xdotool key Return # Starta has the focus
-            filmer=$((filmer + 1))
-        else
-            xdotool key Escape
-        fi
-    fi
-    id="$(e2e_fonster Mikropaus || true)"
-    if [ -n "$id" ] && [ "$id" != "$senaste_mikro" ]; then
-        senaste_mikro="$id"
-        mikro=$((mikro + 1))
-        if [ $((mikro % 2)) -eq 1 ]; then
+for ((r = 1; r <= RUNDOR; r++)); do
+    for vem in rastino naken; do
+        prog="$PROGRAM"
+        [ "$vem" = naken ] && prog="$NAKEN"
+        for i in 1 2 3 4 5; do
+            starta "$prog"
+            lagg "$vem.start" "$MS"
+            [ "$i" -lt 5 ] && stoppa "$PID"
+        done
+        sleep 5
+        lagg "$vem.rss" "$(rss_kb "$PID")"
+        lagg "$vem.bibl" "$(bibliotek "$PID")"
+        c0=$(cpu_ns "$PID")
+        sleep "$VILA"
+        lagg "$vem.vila" "$(awk -v ns=$(($(cpu_ns "$PID") - c0)) -v s="$VILA" 'BEGIN { print ns / 1e6 * 60 / s }')"
+        c0=$(cpu_ns "$PID") v0=$(vackningar "$PID")
+        "$FLOD" 230 20 30 310 210 380 180 >>"$E2E_TMP/flod.txt"
+        lagg "$vem.flod" "$(awk -v ns=$(($(cpu_ns "$PID") - c0)) 'BEGIN { print ns / 1e6 }')"
+        lagg "$vem.vack" $(($(vackningar "$PID") - v0))
+        if [ "$vem" = rastino ]; then
+            RASTINO_PID="$PID"
+            e2e_menyval 3
+            e2e_vanta 10 e2e_har_storlek 559x421 || e2e_fel "inget övningsfönster"
             sleep 1
-            xdotool windowactivate --sync "$id" 2>/dev/null || true
-            xdotool key Return # OK has the focus
+            xdotool key Return # Starta has the focus
+            sleep 0.3
+            c0=$(cpu_ns "$PID")
+            sleep 1.2
+            lagg film.rss "$(rss_kb "$PID")"
+            lagg film.bibl "$(bibliotek "$PID")"
+            sleep 0.8
+            lagg film.cpu "$(awk -v ns=$(($(cpu_ns "$PID") - c0)) 'BEGIN { print ns / 1e9 / 2.0 * 100 }')"
+            [ "$r" -eq 1 ] && e2e_skarmbild film
+            xdotool key Escape
+            sleep 35
+            lagg efter.rss "$(rss_kb "$PID")"
+            lagg efter.bibl "$(bibliotek "$PID")"
         fi
-    fi
-    sleep 1.5
+        stoppa "$PID"
+    done
+    e2e_logg "omgång $r av $RUNDOR klar"
 done
-kill -0 "$RASTINO_PID" || e2e_fel "programmet slutade under användningen"
-rad "resident memory after $((ANVAND / 60)) minutes of use" "$(($(rss_kb "$RASTINO_PID") / 1024)) MB, $(($(rss_kb "$RASTINO_PID") - fore_rss)) kB more than at its start, $(($(privat_kb "$RASTINO_PID") - fore_privat)) kB more private ($ovningar exercise windows, $filmer films played, $mikro micro-pauses)"
-stoppa
 
-# The micro-pause window has no menu item a user can reach: the window loop opens both kinds in
-# the real program's setting.
-(cd "$E2E_DATA" && "$BYGG/bench/footprint/rastino-fonsterloop" 50) | while read -r r; do rad "window loop" "$r"; done
+m() { median ${varden[$1]}; }
+mb() { awk -v k="$(m "$1")" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
+kvot() { awk -v a="$(m "$1")" -v b="$(m "$2")" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "–" }'; }
+rad() { printf '| %s | %s | %s | %s |\n' "$1" "$2" "$3" "$4"; }
+echo "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg) at the end; $RUNDOR rounds, medians; program $PROGRAM"
+echo "flood: $(tail -n 1 "$E2E_TMP/flod.txt")"
+rad figure Rastino "a bare Qt 6 tray program" ratio
+rad --- --- --- ---
+rad "start to icon in the tray" "$(m rastino.start) ms" "$(m naken.start) ms" "$(kvot rastino.start naken.start)"
+rad "resident memory idle" "$(mb rastino.rss) ($(m rastino.bibl) libraries mapped)" "$(mb naken.rss) ($(m naken.bibl) libraries mapped)" "$(kvot rastino.rss naken.rss)"
+rad "CPU per 60 s idle" "$(printf '%.1f' "$(m rastino.vila)") ms" "$(printf '%.1f' "$(m naken.vila)") ms" \
+    "$(kvot rastino.vila naken.vila)"
+rad "CPU per 30 s input flood" "$(printf '%.1f' "$(m rastino.flod)") ms" "$(printf '%.1f' "$(m naken.flod)") ms" \
+    "$(kvot rastino.flod naken.flod)"
+rad "wake-ups per 30 s flood" "$(m rastino.vack)" "$(m naken.vack)" "$(kvot rastino.vack naken.vack)"
+over() { awk -v a="$(m "$1")" -v b="$(m rastino.rss)" 'BEGIN { printf "%+.1f MB", (a - b) / 1024 }'; }
+rad "resident memory while a film plays" "$(mb film.rss) ($(over film.rss) over idle; $(m film.bibl) libraries mapped)" – –
+rad "CPU while the film's video moves" "$(printf '%.2f' "$(m film.cpu)") % of a core" – –
+rad "resident memory 35 s after the film" "$(mb efter.rss) ($(over efter.rss) over idle; $(m efter.bibl) libraries mapped)" – –

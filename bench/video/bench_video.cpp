@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     Avkodare avkodare;
     avkodare.oppna(QStringLiteral("mpeg/1.m1v"));
     int bilder = 0;
-    while (!avkodare.nasta().isNull())
+    for (QImage bild; avkodare.nasta(bild);)
         ++bilder;
     TFilmpost post;
     post.Nummer = 1;

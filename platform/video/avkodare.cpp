@@ -2,45 +2,155 @@
 
 #include "platform/rastfel.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
+#include <mpeg2dec/mpeg2.h>
 }
 
-#include <mutex>
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
-void tystaLoggen() {
-    // Errors reach the program as Rastfel; FFmpeg's own chatter about damaged files is noise.
-    static std::once_flag gang;
-    std::call_once(gang, [] { av_log_set_level(AV_LOG_FATAL); });
+constexpr qint64 kBit = 64 * 1024;
+// The first picture is looked for this far into the file, no further.
+constexpr size_t kLangstTillForstaBilden = 32u << 20;
+
+enum : uint8_t {
+    kBildkod = 0x00,
+    kForstaSkiva = 0x01,
+    kSistaSkiva = 0xAF,
+    kAnvandardata = 0xB2,
+    kSekvenskod = 0xB3,
+    kTillagg = 0xB5,
+    kSlutkod = 0xB7,
+};
+
+struct Forstabild {
+    bool hel = false;
+    QSize storlek;
+};
+
+// Reads the stream's start codes up to the end of its first picture: the size of the sequence (with
+// the MPEG-2 extension's high bits) and whether the picture is whole: slices, ended by the next start
+// code. A file cut inside its first picture is no film.
+Forstabild lasForstaBilden(QFile& fil) {
+    Forstabild svar;
+    std::vector<uint8_t> d;
+    size_t i = 0;
+    bool filslut = false;
+    // At least n bytes from position p, reading on as needed.
+    const auto har = [&](size_t p, size_t n) {
+        while (d.size() < p + n && !filslut && d.size() < kLangstTillForstaBilden) {
+            const size_t fore = d.size();
+            d.resize(fore + kBit);
+            const qint64 last = fil.read(reinterpret_cast<char*>(d.data() + fore), kBit);
+            d.resize(fore + static_cast<size_t>(std::max<qint64>(last, 0)));
+            filslut = last <= 0;
+        }
+        return d.size() >= p + n;
+    };
+    enum { ForeSekvens, ForeBild, IBild } fas = ForeSekvens;
+    bool skivor = false;
+    for (;;) {
+        // The next start code 00 00 01 xx.
+        while (har(i, 4) && !(d[i] == 0 && d[i + 1] == 0 && d[i + 2] == 1))
+            ++i;
+        if (!har(i, 4))
+            return svar;
+        const uint8_t kod = d[i + 3];
+        const size_t p = i + 4;
+        i = p;
+        if (fas == ForeSekvens) {
+            if (kod == kSekvenskod) {
+                if (!har(p, 3))
+                    return svar;
+                svar.storlek = QSize(d[p] << 4 | d[p + 1] >> 4, (d[p + 1] & 0x0f) << 8 | d[p + 2]);
+                fas = ForeBild;
+            }
+        } else if (fas == ForeBild) {
+            if (kod == kTillagg && har(p, 3) && d[p] >> 4 == 1) { // the sequence extension
+                const int h = (d[p + 1] & 1) << 1 | d[p + 2] >> 7;
+                const int v = (d[p + 2] >> 5) & 3;
+                svar.storlek = QSize(h << 12 | svar.storlek.width(), v << 12 | svar.storlek.height());
+            } else if (kod == kBildkod) {
+                fas = IBild;
+            }
+        } else if (kod >= kForstaSkiva && kod <= kSistaSkiva) {
+            skivor = true;
+        } else if (kod != kTillagg && kod != kAnvandardata) {
+            svar.hel = skivor;
+            return svar;
+        }
+    }
+}
+
+inline uint8_t klipp(int v) {
+    return static_cast<uint8_t>(std::clamp(v, 0, 255));
 }
 
 } // namespace
 
 struct Avkodare::Data {
-    AVFormatContext* format = nullptr;
-    AVCodecContext* kodek = nullptr;
-    SwsContext* skalare = nullptr;
-    AVPacket* paket = nullptr;
-    AVFrame* ram = nullptr;
-    int strom = -1;
-    bool lastSlut = false;  // the demuxer has no more packets; the decoder is being drained
-    bool kodekSlut = false; // the decoder has given its last frame
-    double frekvens = 25.0;
+    QFile fil;
+    mpeg2dec_t* avkodare = nullptr;
+    const mpeg2_info_t* info = nullptr;
+    std::vector<uint8_t> buffert = std::vector<uint8_t>(kBit);
+    bool slutMatat = false; // the end code after the file's last byte has been given
+    bool stopp = false;     // a later sequence that is too large: the film ends there
     bool hel = false;
+    QSize storlek;
+    double frekvens = 25.0;
+    // Which source column and row each picture column and row comes from, for the last size.
+    std::vector<int> kolumner, kromakolumner;
+    QSize kartlagd, kartkalla;
 
     ~Data() {
-        sws_freeContext(skalare);
-        av_frame_free(&ram);
-        av_packet_free(&paket);
-        avcodec_free_context(&kodek);
-        avformat_close_input(&format);
+        if (avkodare)
+            mpeg2_close(avkodare);
+    }
+
+    // BT.601 in studio range, as the films are made; scaled by nearest sample to the picture's size.
+    bool omvandla(const mpeg2_sequence_t& s, const mpeg2_fbuf_t& f, QImage& bild, QSize mal) {
+        const int kb = static_cast<int>(s.picture_width), kh = static_cast<int>(s.picture_height);
+        if (kb <= 0 || kh <= 0)
+            return false;
+        if (mal.isEmpty())
+            mal = QSize(kb, kh);
+        if (bild.size() != mal || bild.format() != QImage::Format_RGB32)
+            bild = QImage(mal, QImage::Format_RGB32);
+        if (bild.isNull())
+            return false;
+        const int kromaB = static_cast<int>(s.chroma_width), bredd = static_cast<int>(s.width);
+        if (kartlagd != mal || kartkalla != QSize(kb, kh)) {
+            kolumner.resize(static_cast<size_t>(mal.width()));
+            kromakolumner.resize(static_cast<size_t>(mal.width()));
+            for (int x = 0; x < mal.width(); ++x) {
+                kolumner[x] = static_cast<int>((2LL * x + 1) * kb / (2LL * mal.width()));
+                kromakolumner[x] = kolumner[x] * kromaB / bredd;
+            }
+            kartlagd = mal;
+            kartkalla = QSize(kb, kh);
+        }
+        for (int y = 0; y < mal.height(); ++y) {
+            const int ky = static_cast<int>((2LL * y + 1) * kh / (2LL * mal.height()));
+            const int kromaY = static_cast<int>(static_cast<long long>(ky) * s.chroma_height / s.height);
+            const uint8_t* yr = f.buf[0] + static_cast<size_t>(ky) * s.width;
+            const uint8_t* ur = f.buf[1] + static_cast<size_t>(kromaY) * s.chroma_width;
+            const uint8_t* vr = f.buf[2] + static_cast<size_t>(kromaY) * s.chroma_width;
+            auto* ut = reinterpret_cast<QRgb*>(bild.scanLine(y));
+            for (int x = 0; x < mal.width(); ++x) {
+                const int c = 298 * (yr[kolumner[x]] - 16) + 128;
+                const int u = ur[kromakolumner[x]] - 128;
+                const int v = vr[kromakolumner[x]] - 128;
+                ut[x] = qRgb(klipp((c + 409 * v) >> 8), klipp((c - 100 * u - 208 * v) >> 8),
+                             klipp((c + 516 * u) >> 8));
+            }
+        }
+        return true;
     }
 };
 
@@ -48,7 +158,6 @@ Avkodare::Avkodare() = default;
 Avkodare::~Avkodare() = default;
 
 void Avkodare::oppna(const QString& fil) {
-    tystaLoggen();
     d_.reset();
     const QFileInfo info(fil);
     if (!info.isFile() || !info.isReadable())
@@ -57,111 +166,74 @@ void Avkodare::oppna(const QString& fil) {
         QStringLiteral("Videofilen %1 innehåller ingen video som kan spelas upp.").arg(fil));
 
     auto d = std::make_unique<Data>();
-    // A plain file name, never a protocol ("http:", "concat:") that a name could look like.
-    const QByteArray url = "file:" + QFile::encodeName(info.absoluteFilePath());
-    AVDictionary* val = nullptr;
-    av_dict_set(&val, "protocol_whitelist", "file", 0);
-    const int fel = avformat_open_input(&d->format, url.constData(), nullptr, &val);
-    av_dict_free(&val);
-    if (fel < 0) {
-        d->format = nullptr;
+    d->fil.setFileName(info.absoluteFilePath());
+    if (!d->fil.open(QIODevice::ReadOnly))
+        throw Rastfel(QStringLiteral("Videofilen %1 finns inte eller kan inte läsas.").arg(fil));
+    const Forstabild forsta = lasForstaBilden(d->fil);
+    const QSize s = forsta.storlek;
+    if (s.isEmpty() || s.width() > kStorstaSida || s.height() > kStorstaSida || !d->fil.seek(0))
         throw ospelbar;
-    }
-    if (avformat_find_stream_info(d->format, nullptr) < 0)
+    d->avkodare = mpeg2_init();
+    if (!d->avkodare)
         throw ospelbar;
-    const AVCodec* kodek = nullptr;
-    d->strom = av_find_best_stream(d->format, AVMEDIA_TYPE_VIDEO, -1, -1, &kodek, 0);
-    if (d->strom < 0 || !kodek)
-        throw ospelbar;
-    AVStream* strom = d->format->streams[d->strom];
-    d->kodek = avcodec_alloc_context3(kodek);
-    if (!d->kodek || avcodec_parameters_to_context(d->kodek, strom->codecpar) < 0)
-        throw ospelbar;
-    // Small films: one decoding thread keeps the player's share of the machine small.
-    d->kodek->thread_count = 1;
-    if (avcodec_open2(d->kodek, kodek, nullptr) < 0)
-        throw ospelbar;
-    d->paket = av_packet_alloc();
-    d->ram = av_frame_alloc();
-    if (!d->paket || !d->ram)
-        throw ospelbar;
-    for (unsigned i = 0; i < d->format->nb_streams; ++i) {
-        if (static_cast<int>(i) != d->strom)
-            d->format->streams[i]->discard = AVDISCARD_ALL;
-    }
-    const AVRational f = av_guess_frame_rate(d->format, strom, nullptr);
-    if (f.num > 0 && f.den > 0) {
-        const double v = av_q2d(f);
-        if (v >= 1.0 && v <= 120.0)
-            d->frekvens = v;
-    }
+    d->info = mpeg2_info(d->avkodare);
+    d->hel = forsta.hel;
+    d->storlek = s;
     d_ = std::move(d);
 }
 
-bool Avkodare::taEmot() {
+bool Avkodare::nasta(QImage& bild, QSize storlek) {
+    if (!d_ || d_->stopp)
+        return false;
     Data& d = *d_;
-    while (!d.kodekSlut) {
-        const int svar = avcodec_receive_frame(d.kodek, d.ram);
-        if (svar == 0) {
-            if (d.ram->width > 0 && d.ram->height > 0)
+    for (;;) {
+        switch (mpeg2_parse(d.avkodare)) {
+        case STATE_BUFFER: {
+            if (d.slutMatat)
+                return false;
+            uint8_t* b = d.buffert.data();
+            const qint64 last = d.fil.read(reinterpret_cast<char*>(b), kBit);
+            if (last > 0) {
+                mpeg2_buffer(d.avkodare, b, b + last);
+            } else {
+                // The end code brings out the frame that the decoder still holds back.
+                const uint8_t slut[] = {0, 0, 1, kSlutkod};
+                std::memcpy(b, slut, sizeof slut);
+                mpeg2_buffer(d.avkodare, b, b + sizeof slut);
+                d.slutMatat = true;
+            }
+            break;
+        }
+        case STATE_SEQUENCE: {
+            const mpeg2_sequence_t* s = d.info->sequence;
+            if (!s || s->picture_width > static_cast<unsigned>(kStorstaSida) ||
+                s->picture_height > static_cast<unsigned>(kStorstaSida)) {
+                d.stopp = true;
+                return false;
+            }
+            if (s->frame_period > 0) {
+                const double f = 27'000'000.0 / s->frame_period;
+                if (f >= 1.0 && f <= 120.0)
+                    d.frekvens = f;
+            }
+            break;
+        }
+        case STATE_SLICE:
+        case STATE_END:
+        case STATE_INVALID_END:
+            // A frame that cannot be converted is passed over like one that does not decode.
+            if (d.info->display_fbuf && d.info->sequence &&
+                d.omvandla(*d.info->sequence, *d.info->display_fbuf, bild, storlek))
                 return true;
-            av_frame_unref(d.ram);
-            continue;
-        }
-        if (svar != AVERROR(EAGAIN)) {
-            d.kodekSlut = true;
+            break;
+        default:
             break;
         }
-        if (d.lastSlut) {
-            d.kodekSlut = true;
-            break;
-        }
-        const int last = av_read_frame(d.format, d.paket);
-        if (last < 0) {
-            d.lastSlut = true;
-            avcodec_send_packet(d.kodek, nullptr); // drain the frames still held back
-            continue;
-        }
-        if (d.paket->stream_index == d.strom) {
-            // A packet that does not decode is passed over; the next one may.
-            avcodec_send_packet(d.kodek, d.paket);
-        }
-        av_packet_unref(d.paket);
     }
-    return false;
-}
-
-QImage Avkodare::nasta(QSize storlek) {
-    if (!d_)
-        return {};
-    Data& d = *d_;
-    while (taEmot()) {
-        d.hel = d.ram->decode_error_flags == 0 && !(d.ram->flags & AV_FRAME_FLAG_CORRUPT);
-        const int b = d.ram->width;
-        const int h = d.ram->height;
-        const QSize mal = storlek.isEmpty() ? QSize(b, h) : storlek;
-        d.skalare =
-            sws_getCachedContext(d.skalare, b, h, static_cast<AVPixelFormat>(d.ram->format), mal.width(),
-                                 mal.height(), AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        QImage bild;
-        if (d.skalare)
-            bild = QImage(mal, QImage::Format_RGB32);
-        if (!bild.isNull()) {
-            uint8_t* plan[4] = {bild.bits(), nullptr, nullptr, nullptr};
-            const int rad[4] = {static_cast<int>(bild.bytesPerLine()), 0, 0, 0};
-            if (sws_scale(d.skalare, d.ram->data, d.ram->linesize, 0, h, plan, rad) <= 0)
-                bild = QImage();
-        }
-        av_frame_unref(d.ram);
-        // A frame that cannot be converted is passed over like one that does not decode.
-        if (!bild.isNull())
-            return bild;
-    }
-    return {};
 }
 
 QSize Avkodare::storlek() const {
-    return d_ ? QSize(d_->kodek->width, d_->kodek->height) : QSize();
+    return d_ ? d_->storlek : QSize();
 }
 
 bool Avkodare::senasteHel() const {

@@ -5,29 +5,34 @@
 #include <QString>
 #include <memory>
 
-// One video stream of a file, decoded frame by frame and converted to pictures of a chosen size.
-// Not thread-safe: one thread at a time.
+// An MPEG-1 (or MPEG-2) video elementary stream, decoded frame by frame with libmpeg2 and converted to
+// pictures of a chosen size. Not thread-safe: one thread at a time.
 class Avkodare {
 public:
+    // No video area is ever larger: a film beyond it in either direction is refused at opening, before
+    // a frame of it is held in memory.
+    static constexpr int kStorstaSida = 4096;
+
     Avkodare();
     ~Avkodare();
     Avkodare(const Avkodare&) = delete;
     Avkodare& operator=(const Avkodare&) = delete;
 
-    // Opens the file's best video stream. Throws Rastfel when the file is missing or unreadable, or
-    // holds no video stream that a decoder opens.
+    // Opens the stream and reads up to its first picture. Throws Rastfel when the file is missing or
+    // unreadable, holds no sequence of a size up to kStorstaSida, or its first picture is not whole.
     void oppna(const QString& fil);
-    // The next frame in display order, converted to storlek (the stream's own size when empty); a
-    // null image at the end of the stream. Frames that fail to decode are passed over.
-    QImage nasta(QSize storlek = {});
+    // Converts the next frame in display order into bild at storlek (the stream's own size when
+    // empty); bild's memory is used again when it already has that size and is not shared. False at
+    // the end of the stream.
+    bool nasta(QImage& bild, QSize storlek = {});
 
-    // Did the frame last returned decode whole, with nothing concealed?
+    // Did the first picture of the stream come whole: a slice for every row, and ended by the next
+    // start code?
     bool senasteHel() const;
     QSize storlek() const;
     double bildfrekvens() const; // frames a second
 
 private:
-    bool taEmot();
     struct Data;
     std::unique_ptr<Data> d_;
 };

@@ -36,9 +36,8 @@ private:
 
 // The module is loaded, by its absolute path from the program's own folder (or from where a test or
 // benchmark said it is) and never from the working directory, when a film is to be played, and
-// unloaded a while after its last player went: FFmpeg brings a hundred libraries that a program
-// waiting in the tray should not keep in memory after an exercise, and the windows of one series
-// share one loading.
+// unloaded a while after its last player went: a program waiting in the tray keeps no decoder and
+// none of its frame memory after an exercise, and the windows of one series share one loading.
 class Modul {
 public:
     static Modul& instans() {

@@ -32,7 +32,7 @@ public:
     virtual Lage lage() const = 0;
 };
 
-// The real player (FFmpeg), from the video module beside the program.
+// The real player (libmpeg2), from the video module beside the program.
 std::unique_ptr<Videospelare> skapaVideospelare();
 // Where else the module is, for programs outside the program's folder (tests, benchmarks).
 void sattVideomodulensPlats(const QString& fil);

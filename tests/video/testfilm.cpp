@@ -55,7 +55,7 @@ int bildAvNiva(int gra) {
 
 bool skriv(const QString& fil, const Val& val) {
     av_log_set_level(AV_LOG_ERROR); // the encoder's warnings about clipped coefficients are noise here
-    const AVCodec* kodek = avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO);
+    const AVCodec* kodek = avcodec_find_encoder(val.mpeg2 ? AV_CODEC_ID_MPEG2VIDEO : AV_CODEC_ID_MPEG1VIDEO);
     if (!kodek)
         return false;
     AVCodecContext* k = avcodec_alloc_context3(kodek);
@@ -73,6 +73,8 @@ bool skriv(const QString& fil, const Val& val) {
         k->max_b_frames = 2; // reordered frames, as real films have
         k->flags |= AV_CODEC_FLAG_QSCALE;
         k->global_quality = FF_QP2LAMBDA * 2;
+        if (val.mpeg2)
+            k->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL; // sizes beyond the levels
         ram->format = k->pix_fmt;
         ram->width = k->width;
         ram->height = k->height;

@@ -15,6 +15,8 @@ struct Val {
     // A moving picture (a figure swinging over a drifting pattern) in place of the even greys, for
     // measurements that need a film as costly to decode as a real one.
     bool rorelse = false;
+    // An MPEG-2 stream, which may be larger than MPEG-1's 4095 in either direction.
+    bool mpeg2 = false;
 };
 
 constexpr int niva(int bild) {

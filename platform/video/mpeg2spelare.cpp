@@ -1,4 +1,4 @@
-#include "platform/video/ffmpegspelare.h"
+#include "platform/video/mpeg2spelare.h"
 
 #include "platform/rastfel.h"
 #include "platform/video/avkodare.h"
@@ -14,18 +14,22 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
-constexpr int kKolangd = FfmpegSpelare::kHogstAntalBilder - 2;
+constexpr int kKolangd = Mpeg2Spelare::kHogstAntalBilder - 2;
 
-// The picture that the player draws: a child of the display area that fills its contents.
+// The picture that the player draws: a child of the display area that fills its contents. It shows
+// one of the player's pictures and hands the one before back when it gets the next.
 class Bildyta : public QWidget {
 public:
-    explicit Bildyta(QWidget* yta)
-        : QWidget(yta) {
+    Bildyta(QWidget* yta, std::function<void()> storlekAndrad)
+        : QWidget(yta)
+        , storlekAndrad_(std::move(storlekAndrad)) {
         setObjectName(QStringLiteral("Videobild"));
         // Opaque: a new frame repaints only the picture, never the windows beneath it.
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -36,11 +40,22 @@ public:
         folj();
     }
 
-    void sattBild(QImage bild) {
-        bild_ = std::move(bild);
+    // The picture shown until now, for the player to use again.
+    QImage sattBild(QImage bild) {
+        std::swap(bild_, bild);
         update();
+        return bild;
     }
-    const QImage& bild() const { return bild_; }
+
+    // The size frames are converted at: the film's own where the area is as large give or take its
+    // border (drawn sharp as it is, centred, the border covering a pixel or two of its edge), else the
+    // area's.
+    QSize malFor(QSize film) const {
+        const QSize skillnad = film - size();
+        if (size().isEmpty() || (std::abs(skillnad.width()) <= kKant && std::abs(skillnad.height()) <= kKant))
+            return film;
+        return size();
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
@@ -48,9 +63,7 @@ protected:
             folj();
         return false;
     }
-    // A frame as large as the area, give or take its border, is drawn as it is, centred (the border
-    // covers a pixel or two of its edge): sharp, and no scaling at 25 frames a second. Any other
-    // area gets the frame scaled to fill it.
+    // Frames come at the size they are drawn; one converted before the area changed is scaled.
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         if (bild_.isNull()) {
@@ -69,18 +82,28 @@ protected:
 
 private:
     static constexpr int kKant = 4;
-    void folj() { setGeometry(parentWidget()->contentsRect()); }
+    void folj() {
+        const QSize fore = size();
+        setGeometry(parentWidget()->contentsRect());
+        if (size() != fore && storlekAndrad_)
+            storlekAndrad_();
+    }
 
+    std::function<void()> storlekAndrad_;
     QImage bild_;
 };
 
 } // namespace
 
-struct FfmpegSpelare::Data {
+struct Mpeg2Spelare::Data {
     // Shared with the decoding thread, under the lock.
     std::mutex las;
-    std::condition_variable plats; // room in the queue, or the thread is to end
+    std::condition_variable plats; // a free picture and room in the queue, or the thread is to end
     std::deque<QImage> ko;
+    // The pictures frames are converted into, used again and again: the queue, the one being
+    // decoded and the one shown take every one of them.
+    std::vector<QImage> lediga;
+    QSize mal; // the size to convert at
     bool sluta = false;
     bool avkodatSlut = false;
 
@@ -99,17 +122,27 @@ struct FfmpegSpelare::Data {
     double frekvens = 25.0;
     QSize videostorlek;
 
+    Data() { lediga.resize(kHogstAntalBilder); }
+
     void avkoda() {
         for (;;) {
+            QImage bild;
+            QSize storlek;
             {
                 std::unique_lock<std::mutex> l(las);
-                plats.wait(l, [this] { return sluta || static_cast<int>(ko.size()) < kKolangd; });
+                plats.wait(l, [this] {
+                    return sluta || (static_cast<int>(ko.size()) < kKolangd && !lediga.empty());
+                });
                 if (sluta)
                     return;
+                bild = std::move(lediga.back());
+                lediga.pop_back();
+                storlek = mal;
             }
-            QImage bild = avkodare->nasta();
+            const bool ok = avkodare->nasta(bild, storlek);
             std::lock_guard<std::mutex> l(las);
-            if (bild.isNull()) {
+            if (!ok) {
+                lediga.push_back(std::move(bild));
                 avkodatSlut = true;
                 return;
             }
@@ -131,10 +164,27 @@ struct FfmpegSpelare::Data {
         avkodare.reset();
     }
 
+    QSize malstorlek() const { return bildyta ? bildyta->malFor(videostorlek) : videostorlek; }
+
+    void nyStorlek() {
+        std::lock_guard<std::mutex> l(las);
+        mal = malstorlek();
+    }
+
+    void aterlamna(QImage bild) {
+        {
+            std::lock_guard<std::mutex> l(las);
+            lediga.push_back(std::move(bild));
+        }
+        plats.notify_one();
+    }
+
     void visa(QImage bild) {
-        if (!bildyta)
+        if (!bildyta) {
+            aterlamna(std::move(bild));
             return;
-        bildyta->sattBild(std::move(bild));
+        }
+        aterlamna(bildyta->sattBild(std::move(bild)));
         bildyta->show();
     }
 
@@ -157,6 +207,8 @@ struct FfmpegSpelare::Data {
         {
             std::lock_guard<std::mutex> l(las);
             while (bildnummer < due && !ko.empty()) {
+                if (!ny.isNull())
+                    lediga.push_back(std::move(ny)); // passed over: due and overtaken at one tick
                 ny = std::move(ko.front());
                 ko.pop_front();
                 ++bildnummer;
@@ -164,10 +216,8 @@ struct FfmpegSpelare::Data {
             }
             tomt = bildnummer < due && ko.empty() && avkodatSlut;
         }
-        if (tagen) {
-            plats.notify_one();
+        if (tagen)
             visa(std::move(ny));
-        }
         if (tomt) {
             slut = true;
             lage = Lage::Stoppad;
@@ -176,35 +226,38 @@ struct FfmpegSpelare::Data {
     }
 };
 
-FfmpegSpelare::FfmpegSpelare()
+Mpeg2Spelare::Mpeg2Spelare()
     : d_(std::make_unique<Data>()) {
     d_->timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&d_->timer, &QTimer::timeout, [this] { d_->tick(); });
 }
 
-FfmpegSpelare::~FfmpegSpelare() {
+Mpeg2Spelare::~Mpeg2Spelare() {
     stang();
 }
 
-void FfmpegSpelare::oppna(const QString& fil, QWidget* yta) {
+void Mpeg2Spelare::oppna(const QString& fil, QWidget* yta) {
     stang();
     auto avkodare = std::make_unique<Avkodare>();
     avkodare->oppna(fil);
     Data& d = *d_;
+    d.videostorlek = avkodare->storlek();
     if (yta) {
-        d.bildyta = new Bildyta(yta);
+        d.bildyta = new Bildyta(yta, [&d] { d.nyStorlek(); });
         d.bildyta->hide();
     }
+    d.mal = d.malstorlek();
     // A file counts as video only when its first frame decodes whole; later frames that are damaged
     // are shown as the decoder mends them.
-    d.forsta = avkodare->nasta();
-    if (d.forsta.isNull() || !avkodare->senasteHel()) {
-        d.forsta = QImage();
+    d.forsta = std::move(d.lediga.back());
+    d.lediga.pop_back();
+    if (!avkodare->nasta(d.forsta, d.mal) || !avkodare->senasteHel()) {
+        d.lediga.push_back(std::move(d.forsta));
         delete d.bildyta.data();
+        d.videostorlek = QSize();
         throw Rastfel(QStringLiteral("Videofilen %1 innehåller ingen video som kan spelas upp.").arg(fil));
     }
     d.frekvens = avkodare->bildfrekvens();
-    d.videostorlek = avkodare->storlek();
     d.avkodare = std::move(avkodare);
     d.lage = Lage::Stoppad;
     d.bildnummer = -1;
@@ -212,19 +265,19 @@ void FfmpegSpelare::oppna(const QString& fil, QWidget* yta) {
     d.arbetare = std::thread([&d] { d.avkoda(); });
 }
 
-void FfmpegSpelare::spela() {
+void Mpeg2Spelare::spela() {
     Data& d = *d_;
     if (d.lage == Lage::Stangd || d.lage == Lage::Spelar)
         return;
     if (d.bildnummer < 0) {
         d.bildnummer = 0;
-        d.visa(std::move(d.forsta));
-        d.forsta = QImage();
+        QImage forsta = std::move(d.forsta);
+        d.visa(std::move(forsta));
     }
     d.startaKlocka();
 }
 
-void FfmpegSpelare::pausa() {
+void Mpeg2Spelare::pausa() {
     Data& d = *d_;
     if (d.lage == Lage::Spelar) {
         d.timer.stop();
@@ -234,14 +287,14 @@ void FfmpegSpelare::pausa() {
     }
 }
 
-void FfmpegSpelare::ateruppta() {
+void Mpeg2Spelare::ateruppta() {
     if (d_->lage == Lage::Pausad)
         pausa();
     else
         spela();
 }
 
-void FfmpegSpelare::stoppa() {
+void Mpeg2Spelare::stoppa() {
     Data& d = *d_;
     if (d.lage == Lage::Spelar || d.lage == Lage::Pausad) {
         d.timer.stop();
@@ -249,30 +302,33 @@ void FfmpegSpelare::stoppa() {
     }
 }
 
-void FfmpegSpelare::stang() {
+void Mpeg2Spelare::stang() {
     Data& d = *d_;
     d.timer.stop();
     d.stoppaArbetare();
     delete d.bildyta.data();
     d.forsta = QImage();
+    // The pictures go with the film: a closed player holds no frame memory.
+    d.lediga.clear();
+    d.lediga.resize(kHogstAntalBilder);
     d.lage = Lage::Stangd;
     d.bildnummer = -1;
     d.slut = false;
     d.videostorlek = QSize();
 }
 
-Videospelare::Lage FfmpegSpelare::lage() const {
+Videospelare::Lage Mpeg2Spelare::lage() const {
     return d_->lage;
 }
-int FfmpegSpelare::bildnummer() const {
+int Mpeg2Spelare::bildnummer() const {
     return d_->bildnummer;
 }
-bool FfmpegSpelare::vidSlutet() const {
+bool Mpeg2Spelare::vidSlutet() const {
     return d_->slut;
 }
-double FfmpegSpelare::bildfrekvens() const {
+double Mpeg2Spelare::bildfrekvens() const {
     return d_->frekvens;
 }
-QSize FfmpegSpelare::videostorlek() const {
+QSize Mpeg2Spelare::videostorlek() const {
     return d_->videostorlek;
 }
