@@ -61,19 +61,16 @@ TTipsa::TTipsa(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(261, 288);
-    QFont f = font();
-    f.setPixelSize(11);
-    setFont(f);
-    vitBakgrund(this);
+    grund(this, Qt::white);
 
-    Panel2 = panel(this, "Panel2", 8, 16, 245, 265);
-    Label1 = etikett(Panel2, "Label1", QStringLiteral("Ditt Namn"), 16, 24, Qt::white);
+    Panel2 = panel(this, "Panel2", {8, 16, 245, 265}, kPanelfarg);
+    Label1 = etikett(Panel2, "Label1", QStringLiteral("Ditt Namn"), {16, 24, 0, 0}, Qt::white);
     Edit1 = skapa<QLineEdit>(Panel2, "Edit1", 16, 40, 121, 19);
     Edit1->setText(QStringLiteral("Namn"));
-    Label3 = etikett(Panel2, "Label3", QStringLiteral("Vännens E-postadress"), 16, 80, Qt::white);
+    Label3 = etikett(Panel2, "Label3", QStringLiteral("Vännens E-postadress"), {16, 80, 0, 0}, Qt::white);
     Edit3 = skapa<QLineEdit>(Panel2, "Edit3", 16, 96, 121, 19);
     Edit3->setText(tipsregler::kPlatshallare);
-    Label4 = etikett(Panel2, "Label4", QStringLiteral("Hälsning"), 16, 128, Qt::white);
+    Label4 = etikett(Panel2, "Label4", QStringLiteral("Hälsning"), {16, 128, 0, 0}, Qt::white);
     Memo1 = skapa<QPlainTextEdit>(Panel2, "Memo1", 16, 144, 209, 73);
     Memo1->setPlainText(QStringLiteral("Egen Text"));
     Memo1->setTabChangesFocus(true);
@@ -102,7 +99,7 @@ TTipsa::TTipsa(QWidget* parent)
         Memo2->setPalette(pal);
     }
 
-    Panel7 = titelflik(this, "Panel7", QStringLiteral("Tipsa en vän om Rastino"), 18, 8, 147, 18);
+    Panel7 = titelflik(this, "Panel7", QStringLiteral("Tipsa en vän om Rastino"), {18, 8, 147, 18});
 
     setTabOrder(Edit1, Edit3);
     setTabOrder(Edit3, Memo1);
