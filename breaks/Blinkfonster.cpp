@@ -40,10 +40,7 @@ TBlinkform::TBlinkform(QWidget* parent)
     // The user is typing elsewhere: the warning must not take the keyboard.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    komponent::grund(this, palette().color(QPalette::Button));
     resize(kBildstorlek, kBildstorlek);
 
     auto* bild = komponent::skapa<komponent::Klickbar>(this, "Image1", 0, 0, kBildstorlek, kBildstorlek);
