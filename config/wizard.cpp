@@ -189,12 +189,6 @@ QPlainTextEdit* sidtextfalt(QFrame* sida, const char* namn, const QStringList& r
     return m;
 }
 
-QLabel* bildfalt(QWidget* far, const char* namn, int x, int y, int bredd, int hojd) {
-    auto* l = skapa<QLabel>(far, namn, x, y, bredd, hojd);
-    l->setScaledContents(false);
-    return l;
-}
-
 } // namespace
 
 TUppstartwizard::TUppstartwizard(QWidget* parent)
@@ -291,16 +285,16 @@ void TUppstartwizard::byggSida(int s) {
         RadioButton5 = skapa<QRadioButton>(p, "RadioButton5", 16, 190, 200, 20);
         RadioButton5->setText(QStringLiteral("Lotta"));
         Shape1 = komponent::panel(p, "Shape1", {262, 140, 82, 102});
-        Image5 = bildfalt(p, "Image5", 263, 141, 80, 100);
+        Image5 = skapa<QLabel>(p, "Image5", 263, 141, 80, 100);
         Shape2 = komponent::panel(p, "Shape2", {356, 140, 82, 102});
-        Image1 = bildfalt(p, "Image1", 357, 141, 80, 100);
+        Image1 = skapa<QLabel>(p, "Image1", 357, 141, 80, 100);
         break;
     }
     case 5:
         Panel5 = p, Label5 = r, Memo5 = m;
-        Image2 = bildfalt(p, "Image2", 16, 108, 83, 38);
+        Image2 = skapa<QLabel>(p, "Image2", 16, 108, 83, 38);
         Image2->setPixmap(startknappsbild());
-        Image3 = bildfalt(p, "Image3", 115, 108, 83, 38);
+        Image3 = skapa<QLabel>(p, "Image3", 115, 108, 83, 38);
         Image3->setPixmap(systemfaltsbild());
         Label9 =
             etikett(p, "Label9", QStringLiteral("Du är nu redo att börja använda Rastino"), {16, 162, 0, 0});

@@ -14,15 +14,13 @@ using namespace komponent;
 
 namespace {
 
+// A link: white, underlined, with a hand cursor.
 Klickbar* lank(QWidget* far, const char* namn, const QString& text, int x, int y) {
-    auto* l = placera(new Klickbar(text, far), namn, QRect(x, y, 0, 0));
-    textfarg(l, Qt::white);
+    auto* l = etikett<Klickbar>(far, namn, text, {x, y, 0, 0}, Qt::white);
     QFont f = l->font();
     f.setUnderline(true);
     l->setFont(f);
     l->setCursor(Qt::PointingHandCursor);
-    passaIn(l, text, far->width() - x - 4);
-    l->adjustSize();
     return l;
 }
 

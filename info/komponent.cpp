@@ -32,17 +32,16 @@ void passaIn(QWidget* w, const QString& text, int bredd) {
         w->setFont(f);
 }
 
-QLabel* etikett(QWidget* far, const char* namn, const QString& text, const QRect& plats, const QColor& farg) {
-    auto* l = placera(new QLabel(text, far), namn, plats);
+void satt(QLabel* l, const QRect& plats, const QColor& farg) {
+    l->setGeometry(plats);
     textfarg(l, farg);
     if (!plats.isEmpty()) {
-        passaIn(l, text, plats.width());
-        return l;
+        passaIn(l, l->text(), plats.width());
+        return;
     }
-    if (far)
-        passaIn(l, text, far->width() - plats.x() - 4);
+    if (QWidget* far = l->parentWidget())
+        passaIn(l, l->text(), far->width() - plats.x() - 4);
     l->adjustSize();
-    return l;
 }
 
 QFrame* panel(QWidget* far, const char* namn, const QRect& plats, const QColor& fyllning) {

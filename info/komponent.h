@@ -41,10 +41,19 @@ template <class T> T* skapa(QWidget* far, const char* namn, int x, int y, int br
 // width: the windows keep their fixed positions with whatever font the desktop gives.
 void passaIn(QWidget* w, const QString& text, int bredd);
 
-// A label at its place in one colour. An empty size sizes it to its text, which then stays inside its
-// parent; a given size is kept, and the text fits its width.
-QLabel* etikett(QWidget* far, const char* namn, const QString& text, const QRect& plats,
-                const QColor& farg = Qt::black);
+// Text in one colour at its place on a label, which an empty size sizes to its text, inside its parent;
+// a given size is kept, and the text fits its width.
+void satt(QLabel* l, const QRect& plats, const QColor& farg);
+
+// A label (or a Klickbar, for a link) with its text in one colour at its place; see satt.
+template <class T = QLabel>
+T* etikett(QWidget* far, const char* namn, const QString& text, const QRect& plats,
+           const QColor& farg = Qt::black) {
+    auto* l = new T(text, far);
+    l->setObjectName(QLatin1String(namn));
+    satt(l, plats, farg);
+    return l;
+}
 
 // A flat panel with a thin black border, filled with one colour; without a colour it shows what lies
 // beneath.
