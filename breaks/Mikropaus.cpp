@@ -58,6 +58,7 @@ TMikroform::TMikroform(QWidget* parent)
 
     Mikrotext = skapa<Rikttextvy>(Panel2, "Mikrotext", 11, 24, 182, 81);
     fyll(Mikrotext, Qt::white);
+    textbotten(Mikrotext, Qt::white);
     Mikrotext->setToolTip(QStringLiteral("Instruktionstext för mikropaus"));
     Mikrotext->setPlainText(QStringLiteral("Hjalptext"));
 

@@ -141,11 +141,7 @@ TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* paren
 
     Panel4 = panel(this, "Panel4", {362, 11, 192, 157}, Qt::white);
     Hjalptext = placera(new Rikttextvy(Panel4), "Hjalptext", {8, 16, 169, 134});
-    {
-        QPalette p = Hjalptext->palette();
-        p.setColor(QPalette::Base, p.color(QPalette::Button));
-        Hjalptext->setPalette(p);
-    }
+    textbotten(Hjalptext, Hjalptext->palette().color(QPalette::Button));
     Hjalptext->setFocusPolicy(Qt::ClickFocus);
     Hjalptext->setToolTip(QStringLiteral("Instruktionstext för övning"));
 

@@ -174,17 +174,9 @@ QPixmap systemfaltsbild() {
 }
 
 QPlainTextEdit* sidtextfalt(QFrame* sida, const char* namn, const QStringList& rader) {
-    auto* m = skapa<QPlainTextEdit>(sida, namn, 8, 38, 465, 10);
-    m->setPlainText(rader.join(QLatin1Char('\n')));
-    m->setReadOnly(true);
-    m->setFrameStyle(QFrame::NoFrame);
-    m->setFocusPolicy(Qt::ClickFocus);
-    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* m = lastext(sida, namn, rader.join(QLatin1Char('\n')), {8, 38, 465, 10},
+                      sida->palette().color(QPalette::Window));
     m->document()->setDocumentMargin(2);
-    QPalette pal = m->palette();
-    pal.setColor(QPalette::Base, sida->palette().color(QPalette::Window));
-    m->setPalette(pal);
     m->resize(465, static_cast<int>(rader.size()) * m->fontMetrics().lineSpacing() + 8);
     return m;
 }

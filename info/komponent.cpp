@@ -73,6 +73,24 @@ QLabel* titelflik(QWidget* far, const char* namn, const QString& text, const QRe
     return l;
 }
 
+QPlainTextEdit* lastext(QWidget* far, const char* namn, const QString& text, const QRect& plats,
+                        const QColor& botten) {
+    auto* m = placera(new QPlainTextEdit(text, far), namn, plats);
+    m->setReadOnly(true);
+    m->setFrameStyle(QFrame::NoFrame);
+    m->setFocusPolicy(Qt::ClickFocus);
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textbotten(m, botten);
+    return m;
+}
+
+void textbotten(QWidget* w, const QColor& farg) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, farg);
+    w->setPalette(pal);
+}
+
 void fyll(QWidget* w, const QColor& farg) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, farg);

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -64,8 +65,15 @@ QFrame* panel(QWidget* far, const char* namn, const QRect& plats, const QColor& 
 QLabel* titelflik(QWidget* far, const char* namn, const QString& text, const QRect& plats,
                   Qt::Alignment justering = Qt::AlignCenter);
 
+// A read-only text on a ground of one colour, without a frame or scroll bars, that takes the keyboard
+// focus only by a click.
+QPlainTextEdit* lastext(QWidget* far, const char* namn, const QString& text, const QRect& plats,
+                        const QColor& botten);
+
 // A background of one colour behind a component's own painting.
 void fyll(QWidget* w, const QColor& farg);
+// The ground of a text field or text view.
+void textbotten(QWidget* w, const QColor& farg);
 // Text in one colour on a label or a text field.
 void textfarg(QWidget* w, const QColor& farg);
 

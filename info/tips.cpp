@@ -79,25 +79,15 @@ TTipsa::TTipsa(QWidget* parent)
     Button2 = skapa<QPushButton>(Panel2, "Button2", 152, 224, 75, 25);
     Button2->setText(QStringLiteral("Avbryt"));
 
-    Memo2 = skapa<QPlainTextEdit>(Panel2, "Memo2", 176, 40, 57, 97);
-    Memo2->setPlainText(
-        QStringLiteral("Denna \nfunktion \nkräver att \ndu har \ntillgång till \nen internet-\n"
-                       "anslutning"));
-    Memo2->setReadOnly(true);
-    Memo2->setFocusPolicy(Qt::ClickFocus);
-    Memo2->setFrameStyle(QFrame::NoFrame);
+    Memo2 = lastext(Panel2, "Memo2",
+                    QStringLiteral("Denna \nfunktion \nkräver att \ndu har \ntillgång till \nen internet-\n"
+                                   "anslutning"),
+                    {176, 40, 57, 97}, kPanelfarg);
+    textfarg(Memo2, Qt::white);
     Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->document()->setDocumentMargin(0);
     passaIn(Memo2, QStringLiteral("tillgång till "), Memo2->width() - 2);
     passaIn(Memo2, QStringLiteral("en internet-"), Memo2->width() - 2);
-    {
-        QPalette pal = Memo2->palette();
-        pal.setColor(QPalette::Base, kPanelfarg);
-        pal.setColor(QPalette::Text, Qt::white);
-        Memo2->setPalette(pal);
-    }
 
     Panel7 = titelflik(this, "Panel7", QStringLiteral("Tipsa en vän om Rastino"), {18, 8, 147, 18});
 
