@@ -2,13 +2,13 @@
 
 #include "app/Main1.h"
 #include "app/ikoner.h"
+#include "info/komponent.h"
 #include "platform/ljud.h"
 #include "platform/skrivbord.h"
 #include "platform/tjanster.h"
 #include "settings/globalaparametrar.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -40,17 +40,13 @@ TBlinkform::TBlinkform(QWidget* parent)
     // The user is typing elsewhere: the warning must not take the keyboard.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::Button));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    komponent::grund(this, palette().color(QPalette::Button));
     resize(kBildstorlek, kBildstorlek);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, kBildstorlek, kBildstorlek);
-    Image1->setAttribute(Qt::WA_TranslucentBackground);
-    Image1->installEventFilter(this);
+    auto* bild = komponent::skapa<komponent::Klickbar>(this, "Image1", 0, 0, kBildstorlek, kBildstorlek);
+    bild->setAttribute(Qt::WA_TranslucentBackground);
+    bild->vidKlick = [this] { Image1Click(); };
+    Image1 = bild;
 
     ImageList1 = {ritaBlinkbild(kMorkOliv), ritaBlinkbild(kRod)};
 
@@ -143,15 +139,4 @@ void TBlinkform::BlinkTimerTimer() {
 void TBlinkform::Image1Click() {
     BlinkTimer->sattPa(false);
     close();
-}
-
-bool TBlinkform::eventFilter(QObject* objekt, QEvent* e) {
-    if (objekt == Image1 && e->type() == QEvent::MouseButtonRelease) {
-        const auto* m = static_cast<QMouseEvent*>(e);
-        if (m->button() == Qt::LeftButton && Image1->rect().contains(m->position().toPoint())) {
-            Image1Click();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(objekt, e);
 }

@@ -43,7 +43,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* objekt, QEvent* e) override;
 
 private:
     void taBakgrund();

@@ -1,12 +1,12 @@
 #include "breaks/Mikropaus.h"
 
 #include "app/Main1.h"
+#include "info/komponent.h"
 #include "platform/klocka.h"
 #include "platform/rastfel.h"
 #include "platform/rtf/rikttextvy.h"
 #include "platform/skrivbord.h"
 #include "platform/tjanster.h"
-#include "platform/utseende.h"
 #include "settings/globalaparametrar.h"
 
 #include <QFrame>
@@ -18,6 +18,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace komponent;
+
 namespace {
 
 Slumpkalla& programmetsSlump() {
@@ -26,29 +28,12 @@ Slumpkalla& programmetsSlump() {
 }
 Slumpkalla* slumpkalla = nullptr;
 
-void vitBakgrund(QWidget* w) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, Qt::white);
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::WindowText, Qt::black);
-    p.setColor(QPalette::Text, Qt::black);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
 // Milliseconds since the last key press that the hook library reported; long ago without a main window.
 qint64 sedanTangent() {
     Klocka* klocka = tjanster().klocka;
     if (!Mainform || !klocka)
         return std::numeric_limits<qint64>::max();
     return std::llround((klocka->nu() - Mainform->tangenttid) * tid::kMsPerDygn);
-}
-
-QLabel* etikett(QWidget* foralder, const char* namn, int x, int y, const QString& text) {
-    auto* l = placera<QLabel>(foralder, namn, x, y, 0, 0);
-    l->setText(text);
-    l->adjustSize();
-    return l;
 }
 
 } // namespace
@@ -67,43 +52,29 @@ TMikroform::TMikroform(QWidget* parent)
     setObjectName(QStringLiteral("Mikroform"));
     setWindowTitle(QStringLiteral("Mikropaus"));
     setFixedSize(247, 319);
-    QFont typsnitt(QStringLiteral("Sans Serif"), 8);
-    typsnitt.setStyleHint(QFont::SansSerif);
-    setFont(typsnitt);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, kPanelfarg);
-    setPalette(p);
-    setAutoFillBackground(true);
+    grund(this, kPanelfarg);
 
-    Panel2 = placera<QFrame>(this, "Panel2", 12, 19, 221, 262);
-    Panel2->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Panel2->setLineWidth(1);
-    vitBakgrund(Panel2);
+    Panel2 = panel(this, "Panel2", {12, 19, 221, 262}, Qt::white);
 
-    Mikrotext = placera<Rikttextvy>(Panel2, "Mikrotext", 11, 24, 182, 81);
-    vitBakgrund(Mikrotext);
+    Mikrotext = skapa<Rikttextvy>(Panel2, "Mikrotext", 11, 24, 182, 81);
+    fyll(Mikrotext, Qt::white);
+    textbotten(Mikrotext, Qt::white);
     Mikrotext->setToolTip(QStringLiteral("Instruktionstext för mikropaus"));
     Mikrotext->setPlainText(QStringLiteral("Hjalptext"));
 
-    Bevel1 = placera<QFrame>(Panel2, "Bevel1", 8, 136, 73, 2);
+    Bevel1 = skapa<QFrame>(Panel2, "Bevel1", 8, 136, 73, 2);
     Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 
-    Label1 = etikett(Panel2, "Label1", 8, 152, QStringLiteral("Nu har du arbetat "));
-    Label3 = etikett(Panel2, "Label3", 8, 168, QStringLiteral("arbetat intensivt"));
-    Label2 = etikett(Panel2, "Label2", 8, 184, QString());
+    Label1 = etikett(Panel2, "Label1", QStringLiteral("Nu har du arbetat "), {8, 152, 0, 0});
+    Label3 = etikett(Panel2, "Label3", QStringLiteral("arbetat intensivt"), {8, 168, 0, 0});
+    Label2 = etikett(Panel2, "Label2", QString(), {8, 184, 0, 0});
 
-    Image1 = placera<QLabel>(Panel2, "Image1", 138, 159, 80, 100);
+    Image1 = skapa<QLabel>(Panel2, "Image1", 138, 159, 80, 100);
 
     // The title tab overlaps the panel's top edge, so it is a child of the window, above the panel.
-    Panel7 = placera<QLabel>(this, "Panel7", 22, 11, 68, 18);
-    Panel7->setText(QStringLiteral("Mikropaus"));
-    Panel7->setAlignment(Qt::AlignCenter);
-    Panel7->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Panel7->setLineWidth(1);
-    vitBakgrund(Panel7);
-    Panel7->raise();
+    Panel7 = titelflik(this, "Panel7", QStringLiteral("Mikropaus"), {22, 11, 68, 18});
 
-    Button1 = placera<QPushButton>(this, "Button1", 85, 288, 75, 25);
+    Button1 = skapa<QPushButton>(this, "Button1", 85, 288, 75, 25);
     Button1->setText(QStringLiteral("OK"));
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &TMikroform::Button1Click);

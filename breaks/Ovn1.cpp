@@ -1,5 +1,6 @@
 #include "breaks/Ovn1.h"
 
+#include "info/komponent.h"
 #include "platform/ljud.h"
 #include "platform/meddelanden.h"
 #include "platform/rastfel.h"
@@ -7,7 +8,6 @@
 #include "platform/skrivbord.h"
 #include "platform/sokvag.h"
 #include "platform/tjanster.h"
-#include "platform/utseende.h"
 #include "platform/webboppnare.h"
 #include "settings/globalaparametrar.h"
 
@@ -48,6 +48,8 @@ QRect videoyta(quint16 bredd, quint16 hojd) {
 
 // ---- Small components ----
 
+using namespace komponent;
+
 namespace {
 
 const QString kVideofel = QStringLiteral(
@@ -59,48 +61,6 @@ const QString kTextfel = QStringLiteral("Ett fel har uppstått. Övningstexten k
 
 const QString kStarta = QStringLiteral("Starta");
 const QString kPaus = QStringLiteral("Paus");
-
-void farga(QWidget* w, const QColor& bakgrund, const QColor& text = Qt::black) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, bakgrund);
-    p.setColor(QPalette::WindowText, text);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-// A white panel with a single black border.
-QFrame* panel(QWidget* agare, const char* namn, const QRect& plats) {
-    auto* f = placera(new QFrame(agare), namn, plats);
-    f->setFrameStyle(QFrame::Box | QFrame::Plain);
-    f->setLineWidth(1);
-    farga(f, Qt::white);
-    return f;
-}
-
-// The small white title tab that overlaps a panel's top edge.
-QLabel* flik(QWidget* agare, const char* namn, const QRect& plats, const QString& text) {
-    auto* l = placera(new QLabel(text, agare), namn, plats);
-    l->setFrameStyle(QFrame::Box | QFrame::Plain);
-    l->setLineWidth(1);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    l->setIndent(1);
-    farga(l, Qt::white);
-    // A font wider than the one the tab was measured for widens the tab rather than cut its caption.
-    const int behov = l->fontMetrics().horizontalAdvance(text) + 2 * l->frameWidth() + 2;
-    if (behov > plats.width())
-        l->resize(behov, plats.height());
-    return l;
-}
-
-// A line of text that must keep within a width: a wider substitute font is made smaller until it fits.
-void passaIn(QLabel* l, int bredd) {
-    QFont f = l->font();
-    while (l->fontMetrics().horizontalAdvance(l->text()) > bredd && f.pixelSize() > 8) {
-        f.setPixelSize(f.pixelSize() - 1);
-        l->setFont(f);
-    }
-    l->adjustSize();
-}
 
 QPushButton* knapp(QWidget* agare, const char* namn, const QRect& plats, const QString& text,
                    const QString& tips) {
@@ -159,12 +119,6 @@ void Matare::paintEvent(QPaintEvent*) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void Bildknapp::mousePressEvent(QMouseEvent* e) {
-    QLabel::mousePressEvent(e);
-    if (klick)
-        klick();
-}
-
 // ---- The window ----
 
 TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* parent)
@@ -175,31 +129,26 @@ TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* paren
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setFixedSize(559, 421);
-    setFont(fonstertypsnitt());
-    farga(this, kPanelfarg);
+    grund(this, kPanelfarg);
 
     // The background covers the whole client area: its paint is the window's paint.
     Backshape = placera(new Rektangel(kPanelfarg, this), "Backshape", rect());
     Backshape->malad = [this] { malningBegard(); };
 
-    Panel2 = panel(this, "Panel2", {4, 11, 355, 358});
+    Panel2 = panel(this, "Panel2", {4, 11, 355, 358}, Qt::white);
     Shape2 = placera(new Rektangel(kPanelfarg, Panel2), "Shape2", {6, 13, 339, 334});
-    Panel1 = panel(Panel2, "Panel1", ovning::videoyta(0, 0));
+    Panel1 = panel(Panel2, "Panel1", ovning::videoyta(0, 0), Qt::white);
 
-    Panel4 = panel(this, "Panel4", {362, 11, 192, 157});
+    Panel4 = panel(this, "Panel4", {362, 11, 192, 157}, Qt::white);
     Hjalptext = placera(new Rikttextvy(Panel4), "Hjalptext", {8, 16, 169, 134});
-    {
-        QPalette p = Hjalptext->palette();
-        p.setColor(QPalette::Base, p.color(QPalette::Button));
-        Hjalptext->setPalette(p);
-    }
+    textbotten(Hjalptext, Hjalptext->palette().color(QPalette::Button));
     Hjalptext->setFocusPolicy(Qt::ClickFocus);
     Hjalptext->setToolTip(QStringLiteral("Instruktionstext för övning"));
 
     Shape3 = placera(new Rektangel(Qt::white, this), "Shape3", {362, 167, 192, 115});
     lagesbild = placera(new QLabel(this), "lagesbild", {439, 168, 113, 113});
 
-    Panel5 = panel(this, "Panel5", {362, 280, 192, 89});
+    Panel5 = panel(this, "Panel5", {362, 280, 192, 89}, Qt::white);
     StartButton = knapp(Panel5, "StartButton", {6, 16, 51, 25}, kStarta,
                         QStringLiteral("Klicka för att påbörja övning"));
     StartButton->setEnabled(false);
@@ -209,21 +158,21 @@ TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* paren
                          QStringLiteral("Klicka för att avbryta övning"));
     Gauge1 = placera(new Matare(Panel5), "Gauge1", {8, 49, 177, 9});
     Gauge1->sattMax(2000);
-    Escinfo = placera(new QLabel(QStringLiteral("Tryck 'Esc' för att avbryta övningen"), Panel5), "Escinfo",
-                      {13, 59, 0, 0});
-    passaIn(Escinfo, Panel5->width() - Escinfo->x() - 1);
+    Escinfo =
+        etikett(Panel5, "Escinfo", QStringLiteral("Tryck 'Esc' för att avbryta övningen"), {13, 59, 0, 0});
 
     // The tabs overlap the frames' top edges, so they come after them.
-    Panel3 = panel(this, "Panel3", {14, 3, 73, 18});
+    Panel3 = panel(this, "Panel3", {14, 3, 73, 18}, Qt::white);
     Label3 = placera(new QLabel(QStringLiteral(" Övningsnamn"), Panel3), "Label3", {1, 2, 0, 0});
     Label3->adjustSize();
-    Panel7 = flik(this, "Panel7", {370, 3, 64, 18}, QStringLiteral("Instruktioner"));
-    Panel6 = flik(this, "Panel6", {370, 272, 68, 18}, QStringLiteral("Kontrollpanel"));
+    Panel7 = titelflik(this, "Panel7", QStringLiteral("Instruktioner"), {370, 3, 64, 18}, Qt::AlignLeft);
+    Panel6 = titelflik(this, "Panel6", QStringLiteral("Kontrollpanel"), {370, 272, 68, 18}, Qt::AlignLeft);
 
-    Image1 = placera(new Bildknapp(this), "Image1", {4, 374, 550, 40});
-    Image1->setPixmap(ritaBanner());
-    Image1->setCursor(Qt::PointingHandCursor);
-    Image1->klick = [this] { Image1Click(); };
+    auto* banner = skapa<Klickbar>(this, "Image1", 4, 374, 550, 40);
+    banner->setPixmap(ritaBanner());
+    banner->setCursor(Qt::PointingHandCursor);
+    banner->vidKlick = [this] { Image1Click(); };
+    Image1 = banner;
 
     connect(StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(); });
     connect(NastaButton, &QPushButton::clicked, this, [this] { NastaButtonClick(); });

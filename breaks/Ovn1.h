@@ -67,17 +67,6 @@ private:
     int progress_ = 0;
 };
 
-// A picture that acts on a click.
-class Bildknapp : public QLabel {
-public:
-    explicit Bildknapp(QWidget* parent)
-        : QLabel(parent) {}
-    std::function<void()> klick;
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-};
-
 // The window of one exercise: the film of the setting "Nuvarandeovning" beside its instruction text,
 // its name and a picture of the position; "Starta" runs the exercise on a 100 ms tick until the gauge is
 // full, and the window closes by itself. Avbryt also ends the series (avbrytserie).
@@ -116,7 +105,7 @@ public:
     QPushButton* AvbrytButton = nullptr;
     Matare* Gauge1 = nullptr;
     QLabel* Escinfo = nullptr;
-    Bildknapp* Image1 = nullptr;
+    QLabel* Image1 = nullptr; // the banner, which acts on a click
     std::unique_ptr<Videospelare> MediaPlayer1;
     std::unique_ptr<Periodtimer> Autostangning;
     std::unique_ptr<Periodtimer> Minimeradloop;

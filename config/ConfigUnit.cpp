@@ -1,13 +1,13 @@
 #include "config/ConfigUnit.h"
 
 #include "config/uppner.h"
+#include "info/komponent.h"
 #include "platform/felrapport.h"
 #include "platform/fonsterfabrik.h"
 #include "platform/meddelanden.h"
 #include "platform/skrivbord.h"
 #include "platform/sokvag.h"
 #include "platform/tjanster.h"
-#include "platform/utseende.h"
 #include "settings/globalaparametrar.h"
 
 #include <QCheckBox>
@@ -27,14 +27,11 @@
 #include <QTabWidget>
 
 using namespace installningar;
+using namespace komponent;
 
 namespace {
 
 constexpr int kBildsida = 110;
-
-QLabel* etikett(QWidget* agare, const char* namn, const QRect& plats, const QString& text) {
-    return placera(new QLabel(text, agare), namn, plats);
-}
 
 QGroupBox* grupp(QWidget* agare, const char* namn, const QRect& plats, const QString& rubrik) {
     return placera(new QGroupBox(rubrik, agare), namn, plats);
@@ -131,7 +128,7 @@ TConfigform::TConfigform(QWidget* parent)
     setObjectName(QStringLiteral("Configform"));
     setWindowTitle(QStringLiteral("Rastino - Inställningar "));
     setFixedSize(321, 401);
-    setFont(fonstertypsnitt());
+    setFont(komponent::typsnitt());
 
     PageControl1 = placera(new QTabWidget(this), "PageControl1", rect());
     Tab1 = new QWidget;
@@ -165,11 +162,11 @@ TConfigform::~TConfigform() = default;
 
 void TConfigform::byggTab1() {
     GroupBox1 = grupp(Tab1, "GroupBox1", QRect(8, 8, 297, 118), QStringLiteral("Intervall för övning"));
-    Label1 = etikett(GroupBox1, "Label1", QRect(12, 24, 110, 16), QStringLiteral("Jag vill öva efter:"));
+    Label1 = etikett(GroupBox1, "Label1", QStringLiteral("Jag vill öva efter:"), QRect(12, 24, 110, 16));
     ovningsintervall = talfalt(GroupBox1, "ovningsintervall", QRect(124, 21, 40, 22));
     ovningUpDown = uppner(ovningsintervall, "ovningUpDown", kOvningsomrade);
-    Label2 = etikett(GroupBox1, "Label2", QRect(186, 24, 80, 16), QStringLiteral("minuter"));
-    Label3 = etikett(GroupBox1, "Label3", QRect(12, 52, 200, 16), QStringLiteral("Tiden ska räknas:"));
+    Label2 = etikett(GroupBox1, "Label2", QStringLiteral("minuter"), QRect(186, 24, 80, 16));
+    Label3 = etikett(GroupBox1, "Label3", QStringLiteral("Tiden ska räknas:"), QRect(12, 52, 200, 16));
     Timertyp_1 = placera(new QRadioButton(QStringLiteral("med anpassning efter hur jag jobbar"), GroupBox1),
                          "Timertyp_1", QRect(20, 70, 255, 18));
     Timertyp_2 = placera(new QRadioButton(QStringLiteral("endast efter klockan"), GroupBox1), "Timertyp_2",
@@ -178,16 +175,16 @@ void TConfigform::byggTab1() {
 
     GroupBox2 = grupp(Tab1, "GroupBox2", QRect(8, 134, 297, 76), QStringLiteral("Intervall för mikropaus"));
     Label4 =
-        etikett(GroupBox2, "Label4", QRect(12, 22, 260, 16), QStringLiteral("Jag vill göra paus efter:"));
+        etikett(GroupBox2, "Label4", QStringLiteral("Jag vill göra paus efter:"), QRect(12, 22, 260, 16));
     mikrointervall = talfalt(GroupBox2, "mikrointervall", QRect(12, 42, 40, 22));
     mikroupdown = uppner(mikrointervall, "mikroupdown", kMikroomrade);
     Label5 =
-        etikett(GroupBox2, "Label5", QRect(74, 45, 190, 16), QStringLiteral("minuters intensivt arbete"));
+        etikett(GroupBox2, "Label5", QStringLiteral("minuters intensivt arbete"), QRect(74, 45, 190, 16));
     help_B_Mikrointervall = hjalpknapp(GroupBox2, "help_B_Mikrointervall");
 
     GroupBox3 = grupp(Tab1, "GroupBox3", QRect(8, 218, 297, 74), QStringLiteral("Förvarning"));
     Label7 =
-        etikett(GroupBox3, "Label7", QRect(12, 22, 260, 16), QStringLiteral("Jag vill bli förvarnad med:"));
+        etikett(GroupBox3, "Label7", QStringLiteral("Jag vill bli förvarnad med:"), QRect(12, 22, 260, 16));
     signal =
         placera(new QCheckBox(QStringLiteral("Ljudsignal"), GroupBox3), "signal", QRect(20, 42, 110, 18));
     varningsfonster = placera(new QCheckBox(QStringLiteral("Blinksignal"), GroupBox3), "varningsfonster",
@@ -200,11 +197,11 @@ void TConfigform::byggTab2() {
     byggOvningsval(GroupBox4);
 
     GroupBox5 = grupp(Tab2, "GroupBox5", QRect(8, 272, 297, 68), QStringLiteral("Övningstillfälle"));
-    Label8 = etikett(GroupBox5, "Label8", QRect(12, 20, 270, 16),
-                     QStringLiteral("Vid varje övningstillfälle vill jag göra:"));
+    Label8 = etikett(GroupBox5, "Label8", QStringLiteral("Vid varje övningstillfälle vill jag göra:"),
+                     QRect(12, 20, 270, 16));
     antalpergang = talfalt(GroupBox5, "antalpergang", QRect(12, 38, 40, 22));
     antalpergangupdown = uppner(antalpergang, "antalpergangupdown", kAntalomrade);
-    Label9 = etikett(GroupBox5, "Label9", QRect(74, 41, 120, 16), QStringLiteral("st övningar"));
+    Label9 = etikett(GroupBox5, "Label9", QStringLiteral("st övningar"), QRect(74, 41, 120, 16));
     help_B_Antalovningar = hjalpknapp(GroupBox5, "help_B_Antalovningar");
 }
 
@@ -218,24 +215,22 @@ void TConfigform::byggOvningsval(QWidget* g) {
     PageControl2->addTab(Prioritet, QStringLiteral("Prioritet"));
 
     Ovn = checklista(Val, "Ovn");
-    Label6 = etikett(Val, "Label6", QRect(146, 122, 114, 16), QStringLiteral("Exempel på rörelse"));
+    Label6 = etikett(Val, "Label6", QStringLiteral("Exempel på rörelse"), QRect(146, 122, 114, 16));
     Forhandsvisa = placera(new QPushButton(QStringLiteral("Förhandsvisa Övning"), Val), "Forhandsvisa",
                            QRect(142, 146, 116, 25));
     Forhandsvisa->setEnabled(false);
 
     OvnPrio = checklista(Prioritet, "OvnPrio");
-    l1 = etikett(Prioritet, "l1", QRect(146, 120, 114, 16), QStringLiteral("Prioriterad övning visas"));
-    l14 = etikett(Prioritet, "l14", QRect(146, 136, 114, 16), QStringLiteral("oftare än andra."));
+    l1 = etikett(Prioritet, "l1", QStringLiteral("Prioriterad övning visas"), QRect(146, 120, 114, 16));
+    l14 = etikett(Prioritet, "l14", QStringLiteral("oftare än andra."), QRect(146, 136, 114, 16));
     Resetovn =
         placera(new QPushButton(QStringLiteral("Återställ"), Prioritet), "Resetovn", QRect(146, 154, 80, 25));
 
     // Over both inner pages, at the right of the lists.
-    Panel1 = placera(new QFrame(g), "Panel1", QRect(160, 48, 112, 112));
-    Panel1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Panel1->setLineWidth(1);
+    Panel1 = panel(g, "Panel1", QRect(160, 48, 112, 112));
     Previewbild = placera(new QLabel(Panel1), "Previewbild", QRect(1, 1, kBildsida, kBildsida));
 
-    Label12 = etikett(g, "Label12", QRect(12, 236, 90, 16), QStringLiteral("Val av modell"));
+    Label12 = etikett(g, "Label12", QStringLiteral("Val av modell"), QRect(12, 236, 90, 16));
     Modellval = placera(new QComboBox(g), "Modellval", QRect(104, 232, 150, 22));
     Modellval->setEditable(true);
     Modellval->setInsertPolicy(QComboBox::NoInsert);
@@ -256,10 +251,10 @@ void TConfigform::byggTab4() {
     Keybelastning = placera(
         new QCheckBox(QStringLiteral("Jag vill göra mikropauser under tangentbordsarbete"), GroupBox6),
         "Keybelastning", QRect(10, 42, 282, 18));
-    Label10 = etikett(GroupBox6, "Label10", QRect(12, 70, 260, 16), QStringLiteral("Nollställ timer efter:"));
+    Label10 = etikett(GroupBox6, "Label10", QStringLiteral("Nollställ timer efter:"), QRect(12, 70, 260, 16));
     Mikronoll = talfalt(GroupBox6, "Mikronoll", QRect(12, 90, 40, 22));
     Mikronollupdown = uppner(Mikronoll, "Mikronollupdown", kKanslighetsomrade);
-    Label11 = etikett(GroupBox6, "Label11", QRect(74, 93, 190, 16), QStringLiteral("sekunders inaktivitet"));
+    Label11 = etikett(GroupBox6, "Label11", QStringLiteral("sekunders inaktivitet"), QRect(74, 93, 190, 16));
     help_B_Mikroinstallning = hjalpknapp(GroupBox6, "help_B_Mikroinstallning");
 
     GroupBox7 = grupp(Tab4, "GroupBox7", QRect(8, 148, 297, 72), QStringLiteral("Övrigt"));
@@ -269,8 +264,9 @@ void TConfigform::byggTab4() {
         placera(new QCheckBox(QStringLiteral("Vänta med pauser när ett program visas i helskärm"), GroupBox7),
                 "VantaHelskarm", QRect(10, 42, 282, 18));
 
-    Label13 = etikett(Tab4, "Label13", QRect(12, 236, 293, 16),
-                      QStringLiteral("Klicka nedan för att återställa alla grundinställningar"));
+    Label13 =
+        etikett(Tab4, "Label13", QStringLiteral("Klicka nedan för att återställa alla grundinställningar"),
+                QRect(12, 236, 293, 16));
     Aterstall =
         placera(new QPushButton(QStringLiteral("Återställ"), Tab4), "Aterstall", QRect(12, 256, 80, 25));
     Aterstall->setAutoDefault(false);

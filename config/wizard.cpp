@@ -174,32 +174,11 @@ QPixmap systemfaltsbild() {
 }
 
 QPlainTextEdit* sidtextfalt(QFrame* sida, const char* namn, const QStringList& rader) {
-    auto* m = skapa<QPlainTextEdit>(sida, namn, 8, 38, 465, 10);
-    m->setPlainText(rader.join(QLatin1Char('\n')));
-    m->setReadOnly(true);
-    m->setFrameStyle(QFrame::NoFrame);
-    m->setFocusPolicy(Qt::ClickFocus);
-    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* m = lastext(sida, namn, rader.join(QLatin1Char('\n')), {8, 38, 465, 10},
+                      sida->palette().color(QPalette::Window));
     m->document()->setDocumentMargin(2);
-    QPalette pal = m->palette();
-    pal.setColor(QPalette::Base, sida->palette().color(QPalette::Window));
-    m->setPalette(pal);
     m->resize(465, static_cast<int>(rader.size()) * m->fontMetrics().lineSpacing() + 8);
     return m;
-}
-
-QLabel* bildfalt(QWidget* far, const char* namn, int x, int y, int bredd, int hojd) {
-    auto* l = skapa<QLabel>(far, namn, x, y, bredd, hojd);
-    l->setScaledContents(false);
-    return l;
-}
-
-QFrame* ram(QWidget* far, const char* namn, int x, int y, int bredd, int hojd) {
-    auto* r = skapa<QFrame>(far, namn, x, y, bredd, hojd);
-    r->setFrameStyle(QFrame::Box | QFrame::Plain);
-    r->setLineWidth(1);
-    return r;
 }
 
 } // namespace
@@ -212,10 +191,7 @@ TUppstartwizard::TUppstartwizard(QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setFixedSize(497, 316);
-    QFont f = font();
-    f.setPixelSize(11);
-    setFont(f);
-    vitBakgrund(this);
+    grund(this, Qt::white);
 
     for (int s = 1; s <= 5; ++s)
         byggSida(s);
@@ -261,7 +237,7 @@ void TUppstartwizard::byggSida(int s) {
     static const char* const texter[] = {"Memo1", "Memo2", "Memo3", "Memo4", "Memo5"};
 
     auto* p = skapa<QFrame>(this, paneler[s - 1], 8, 8, 481, 265);
-    auto* r = etikett(p, rubriker[s - 1], wizardregler::rubrik(s), 8, 6, QColor(0, 0, 128));
+    auto* r = etikett(p, rubriker[s - 1], wizardregler::rubrik(s), {8, 6, 0, 0}, QColor(0, 0, 128));
     QFont rf = r->font();
     rf.setPixelSize(21);
     r->setFont(rf);
@@ -300,19 +276,20 @@ void TUppstartwizard::byggSida(int s) {
         RadioButton2->setText(QStringLiteral("Nicke"));
         RadioButton5 = skapa<QRadioButton>(p, "RadioButton5", 16, 190, 200, 20);
         RadioButton5->setText(QStringLiteral("Lotta"));
-        Shape1 = ram(p, "Shape1", 262, 140, 82, 102);
-        Image5 = bildfalt(p, "Image5", 263, 141, 80, 100);
-        Shape2 = ram(p, "Shape2", 356, 140, 82, 102);
-        Image1 = bildfalt(p, "Image1", 357, 141, 80, 100);
+        Shape1 = komponent::panel(p, "Shape1", {262, 140, 82, 102});
+        Image5 = skapa<QLabel>(p, "Image5", 263, 141, 80, 100);
+        Shape2 = komponent::panel(p, "Shape2", {356, 140, 82, 102});
+        Image1 = skapa<QLabel>(p, "Image1", 357, 141, 80, 100);
         break;
     }
     case 5:
         Panel5 = p, Label5 = r, Memo5 = m;
-        Image2 = bildfalt(p, "Image2", 16, 108, 83, 38);
+        Image2 = skapa<QLabel>(p, "Image2", 16, 108, 83, 38);
         Image2->setPixmap(startknappsbild());
-        Image3 = bildfalt(p, "Image3", 115, 108, 83, 38);
+        Image3 = skapa<QLabel>(p, "Image3", 115, 108, 83, 38);
         Image3->setPixmap(systemfaltsbild());
-        Label9 = etikett(p, "Label9", QStringLiteral("Du är nu redo att börja använda Rastino"), 16, 162);
+        Label9 =
+            etikett(p, "Label9", QStringLiteral("Du är nu redo att börja använda Rastino"), {16, 162, 0, 0});
         break;
     }
 }
@@ -324,18 +301,20 @@ QComboBox* TUppstartwizard::lucklista(QFrame* sida, const char* namn, QLabel* me
         {QStringLiteral("ComboBox1"), QStringLiteral("minuters arbete (45-60 min rekommenderas)")},
         {QStringLiteral("ComboBox2"), QStringLiteral("st övningar (1-2 Rekommenderas)")},
         {QStringLiteral("ComboBox3"), QStringLiteral("minuters intensivt arbete (15 min rek.)")}};
-    mening->setText(fore + QString(blanka, QLatin1Char(' ')) + efter.value(QString::fromLatin1(namn)));
+    const QString blankt(blanka, QLatin1Char(' '));
+    mening->setText(fore + blankt + efter.value(QString::fromLatin1(namn)));
     mening->adjustSize();
 
     const QFontMetrics fm = mening->fontMetrics();
-    const int lucka = fm.horizontalAdvance(QString(blanka, QLatin1Char(' ')));
+    const int lucka = fm.horizontalAdvance(blankt);
     auto* c = skapa<QComboBox>(sida, namn, 0, 0);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr); // the text stays as the user types it
     c->addItems(poster);
     c->setCurrentIndex(static_cast<int>(poster.indexOf(forval)));
-    const int bredd = std::max(lucka - 4, 52);
+    // Two pixels clear of the words on either side; the narrowest list still shows "100" beside its arrow.
+    const int bredd = std::max(lucka - 4, 40);
     const int hojd = c->sizeHint().height();
     c->setGeometry(mening->x() + fm.horizontalAdvance(fore) + (lucka - bredd) / 2,
                    mening->y() + (mening->height() - hojd) / 2, bredd, hojd);

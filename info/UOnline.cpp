@@ -14,16 +14,13 @@ using namespace komponent;
 
 namespace {
 
+// A link: white, underlined, with a hand cursor.
 Klickbar* lank(QWidget* far, const char* namn, const QString& text, int x, int y) {
-    auto* l = skapa<Klickbar>(far, namn, x, y);
-    l->setText(text);
-    textfarg(l, Qt::white);
+    auto* l = etikett<Klickbar>(far, namn, text, {x, y, 0, 0}, Qt::white);
     QFont f = l->font();
     f.setUnderline(true);
     l->setFont(f);
     l->setCursor(Qt::PointingHandCursor);
-    passaIn(l, text, far->width() - x - 4);
-    l->adjustSize();
     return l;
 }
 
@@ -40,24 +37,22 @@ TOnline::TOnline(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(246, 361);
-    QFont f = font();
-    f.setPixelSize(11);
-    setFont(f);
-    vitBakgrund(this);
+    grund(this, Qt::white);
 
-    Panel2 = panel(this, "Panel2", 4, 19, 237, 302);
-    Label1 = etikett(Panel2, "Label1", webbplatsdoman() + QStringLiteral(" innehåller allt om Rastino"), 24,
-                     32, Qt::white);
+    Panel2 = panel(this, "Panel2", {4, 19, 237, 302}, kPanelfarg);
+    Label1 = etikett(Panel2, "Label1", webbplatsdoman() + QStringLiteral(" innehåller allt om Rastino"),
+                     {24, 32, 0, 0}, Qt::white);
     StaticText1 = lank(Panel2, "StaticText1", webbplats(), 40, 48);
-    Label2 =
-        etikett(Panel2, "Label2", QStringLiteral("Behöver du hjälp eller råd kring "), 24, 96, Qt::white);
-    Label3 = etikett(Panel2, "Label3", QStringLiteral("användningen av Rastino"), 24, 112, Qt::white);
-    StaticText2 = lank(Panel2, "StaticText2", webbplats() + QStringLiteral("/support"), 40, 128);
-    Label4 = etikett(Panel2, "Label4", QStringLiteral("Du kan ladda hem de senaste övningarna"), 24, 176,
+    Label2 = etikett(Panel2, "Label2", QStringLiteral("Behöver du hjälp eller råd kring "), {24, 96, 0, 0},
                      Qt::white);
-    Label5 = etikett(Panel2, "Label5", QStringLiteral("och de nyaste modellerna här"), 24, 192, Qt::white);
+    Label3 = etikett(Panel2, "Label3", QStringLiteral("användningen av Rastino"), {24, 112, 0, 0}, Qt::white);
+    StaticText2 = lank(Panel2, "StaticText2", webbplats() + QStringLiteral("/support"), 40, 128);
+    Label4 = etikett(Panel2, "Label4", QStringLiteral("Du kan ladda hem de senaste övningarna"),
+                     {24, 176, 0, 0}, Qt::white);
+    Label5 =
+        etikett(Panel2, "Label5", QStringLiteral("och de nyaste modellerna här"), {24, 192, 0, 0}, Qt::white);
     StaticText3 = lank(Panel2, "StaticText3", webbplats() + QStringLiteral("/update"), 40, 208);
-    Panel7 = titelflik(this, "Panel7", QStringLiteral("Rastino Online "), 22, 11, 91, 18);
+    Panel7 = titelflik(this, "Panel7", QStringLiteral("Rastino Online "), {22, 11, 91, 18});
     Button4 = skapa<QPushButton>(this, "Button4", 80, 328, 75, 25);
     Button4->setText(QStringLiteral("Stäng"));
 

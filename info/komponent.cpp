@@ -5,6 +5,20 @@
 
 namespace komponent {
 
+QFont typsnitt() {
+    QFont f;
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                   QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                   QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
+    f.setPixelSize(11);
+    return f;
+}
+
+void grund(QWidget* fonster, const QColor& bakgrund) {
+    fonster->setFont(typsnitt());
+    fyll(fonster, bakgrund);
+}
+
 void passaIn(QWidget* w, const QString& text, int bredd) {
     QFont f = w->font();
     if (f.pixelSize() <= 0)
@@ -18,46 +32,68 @@ void passaIn(QWidget* w, const QString& text, int bredd) {
         w->setFont(f);
 }
 
-QLabel* etikett(QWidget* far, const char* namn, const QString& text, int x, int y, const QColor& farg) {
-    auto* l = skapa<QLabel>(far, namn, x, y);
-    l->setText(text);
+void satt(QLabel* l, const QRect& plats, const QColor& farg) {
+    l->setGeometry(plats);
     textfarg(l, farg);
-    if (far)
-        passaIn(l, text, far->width() - x - 4);
+    if (!plats.isEmpty()) {
+        passaIn(l, l->text(), plats.width());
+        return;
+    }
+    if (QWidget* far = l->parentWidget())
+        passaIn(l, l->text(), far->width() - plats.x() - 4);
     l->adjustSize();
-    return l;
 }
 
-QFrame* panel(QWidget* far, const char* namn, int x, int y, int bredd, int hojd) {
-    auto* p = skapa<QFrame>(far, namn, x, y, bredd, hojd);
+QFrame* panel(QWidget* far, const char* namn, const QRect& plats, const QColor& fyllning) {
+    auto* p = placera(new QFrame(far), namn, plats);
     p->setFrameStyle(QFrame::Box | QFrame::Plain);
     p->setLineWidth(1);
     QPalette pal = p->palette();
-    pal.setColor(QPalette::Window, kPanelfarg);
     pal.setColor(QPalette::WindowText, Qt::black); // the border
     p->setPalette(pal);
-    p->setAutoFillBackground(true);
+    if (fyllning.isValid())
+        fyll(p, fyllning);
     return p;
 }
 
-QLabel* titelflik(QWidget* far, const char* namn, const QString& text, int x, int y, int bredd, int hojd) {
-    auto* l = skapa<QLabel>(far, namn, x, y, bredd, hojd);
-    l->setText(text);
-    l->setAlignment(Qt::AlignCenter);
+QLabel* titelflik(QWidget* far, const char* namn, const QString& text, const QRect& plats,
+                  Qt::Alignment justering) {
+    auto* l = placera(new QLabel(text, far), namn, plats);
+    l->setAlignment(justering | Qt::AlignVCenter);
+    if (justering & Qt::AlignLeft)
+        l->setIndent(1);
     l->setFrameStyle(QFrame::Box | QFrame::Plain);
     l->setLineWidth(1);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    l->setPalette(pal);
-    l->setAutoFillBackground(true);
+    textfarg(l, Qt::black);
+    fyll(l, Qt::white);
+    const int behov = l->fontMetrics().horizontalAdvance(text) + 2 * l->frameWidth() + 2;
+    if (behov > plats.width())
+        l->resize(behov, plats.height());
     l->raise();
     return l;
 }
 
-void vitBakgrund(QWidget* w) {
+QPlainTextEdit* lastext(QWidget* far, const char* namn, const QString& text, const QRect& plats,
+                        const QColor& botten) {
+    auto* m = placera(new QPlainTextEdit(text, far), namn, plats);
+    m->setReadOnly(true);
+    m->setFrameStyle(QFrame::NoFrame);
+    m->setFocusPolicy(Qt::ClickFocus);
+    m->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textbotten(m, botten);
+    return m;
+}
+
+void textbotten(QWidget* w, const QColor& farg) {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Base, farg);
+    w->setPalette(pal);
+}
+
+void fyll(QWidget* w, const QColor& farg) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, farg);
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 }

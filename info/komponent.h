@@ -3,40 +3,83 @@
 #include "platform/utseende.h"
 
 #include <QColor>
+#include <QFont>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRect>
 #include <QString>
 #include <QWidget>
-#include <algorithm>
 #include <functional>
 
-// Building blocks of the program's small windows, which are laid out in fixed pixel positions: each
-// component a named child, so that tests find it by its name.
+// The building blocks of every window of the program. The windows are laid out in fixed pixel
+// positions: each component is a named child (tests find it by its name) at its place, in the one
+// window font.
 namespace komponent {
 
-// A child of the given kind with its name, at a position; with a size, or 0 x 0 for one that the
-// caller sizes to its content.
-template <class T> T* skapa(QWidget* far, const char* namn, int x, int y, int bredd = -1, int hojd = -1) {
-    return placera<T>(far, namn, x, y, std::max(bredd, 0), std::max(hojd, 0));
+// The window font: MS Sans Serif 8 pt (11 pixels), the font the fixed layouts are measured for, or the
+// nearest in width; the fonts with Arial's metrics come before the wider DejaVu Sans.
+QFont typsnitt();
+
+// Gives a window the window font and fills its background with one colour.
+void grund(QWidget* fonster, const QColor& bakgrund);
+
+// A component with its name, at its place.
+template <class T> T* placera(T* w, const char* namn, const QRect& plats) {
+    w->setObjectName(QLatin1String(namn));
+    w->setGeometry(plats);
+    return w;
 }
 
-// Makes the letters of a component narrower, then smaller (down to 8 pixels), until the text fits the width:
-// the windows keep their fixed positions with whatever font the desktop gives.
+// A new child of the given kind with its name, at a position; with a size, or 0 x 0 for one that the
+// caller sizes to its content.
+template <class T> T* skapa(QWidget* far, const char* namn, int x, int y, int bredd = 0, int hojd = 0) {
+    return placera(new T(far), namn, QRect(x, y, bredd, hojd));
+}
+
+// Makes the letters of a component narrower, then smaller (down to 8 pixels), until the text fits the
+// width: the windows keep their fixed positions with whatever font the desktop gives.
 void passaIn(QWidget* w, const QString& text, int bredd);
-// A label sized to its text, which stays inside its parent.
-QLabel* etikett(QWidget* far, const char* namn, const QString& text, int x, int y,
-                const QColor& farg = Qt::black);
-// The teal panel with a thin border that holds a window's content.
-QFrame* panel(QWidget* far, const char* namn, int x, int y, int bredd, int hojd);
-// The small white title tab that overlaps a panel's top edge.
-QLabel* titelflik(QWidget* far, const char* namn, const QString& text, int x, int y, int bredd, int hojd);
-// A white background for the whole window.
-void vitBakgrund(QWidget* w);
+
+// Text in one colour at its place on a label, which an empty size sizes to its text, inside its parent;
+// a given size is kept, and the text fits its width.
+void satt(QLabel* l, const QRect& plats, const QColor& farg);
+
+// A label (or a Klickbar, for a link) with its text in one colour at its place; see satt.
+template <class T = QLabel>
+T* etikett(QWidget* far, const char* namn, const QString& text, const QRect& plats,
+           const QColor& farg = Qt::black) {
+    auto* l = new T(text, far);
+    l->setObjectName(QLatin1String(namn));
+    satt(l, plats, farg);
+    return l;
+}
+
+// A flat panel with a thin black border, filled with one colour; without a colour it shows what lies
+// beneath.
+QFrame* panel(QWidget* far, const char* namn, const QRect& plats, const QColor& fyllning = QColor());
+
+// The small white title tab that overlaps a panel's top edge; a text wider than the tab widens it
+// rather than being cut.
+QLabel* titelflik(QWidget* far, const char* namn, const QString& text, const QRect& plats,
+                  Qt::Alignment justering = Qt::AlignCenter);
+
+// A read-only text on a ground of one colour, without a frame or scroll bars, that takes the keyboard
+// focus only by a click.
+QPlainTextEdit* lastext(QWidget* far, const char* namn, const QString& text, const QRect& plats,
+                        const QColor& botten);
+
+// A background of one colour behind a component's own painting.
+void fyll(QWidget* w, const QColor& farg);
+// The ground of a text field or text view.
+void textbotten(QWidget* w, const QColor& farg);
 // Text in one colour on a label or a text field.
 void textfarg(QWidget* w, const QColor& farg);
 
-// A label that reacts to a click of the left button (released over it), as a link does.
+// A picture or a link that acts on a click of the left button: pressed on it and released over it, as
+// a push button does. Moving away before the release takes the click back, and the release never lands
+// in a window that the click opened or uncovered.
 class Klickbar : public QLabel {
 public:
     using QLabel::QLabel;

@@ -44,24 +44,21 @@ TOmrast::TOmrast(QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("Omrast"));
     setWindowTitle(QStringLiteral("Om Rastino"));
-    QFont f = font();
-    f.setPixelSize(11);
-    setFont(f);
-    vitBakgrund(this);
+    grund(this, Qt::white);
     // The outer size is 253 x 391; the frame takes its share of it.
     resize(245, 361);
 
-    p2 = panel(this, "p2", 4, 19, 237, 302);
-    l2 = etikett(p2, "l2", QStringLiteral("Utvecklingsansvarig"), 8, 32, Qt::white);
-    l3 = etikett(p2, "l3", QStringLiteral("Maria Sandell"), 8, 48, Qt::white);
-    l4 = etikett(p2, "l4", QStringLiteral("Marknadsansvarig"), 8, 72, Qt::white);
-    l5 = etikett(p2, "l5", QStringLiteral("Henrik Dalgren"), 8, 88, Qt::white);
-    l1 = etikett(p2, "l1", QStringLiteral("Ett stort och varmt  tack till:"), 8, 120, Qt::white);
+    p2 = panel(this, "p2", {4, 19, 237, 302}, kPanelfarg);
+    l2 = etikett(p2, "l2", QStringLiteral("Utvecklingsansvarig"), {8, 32, 0, 0}, Qt::white);
+    l3 = etikett(p2, "l3", QStringLiteral("Maria Sandell"), {8, 48, 0, 0}, Qt::white);
+    l4 = etikett(p2, "l4", QStringLiteral("Marknadsansvarig"), {8, 72, 0, 0}, Qt::white);
+    l5 = etikett(p2, "l5", QStringLiteral("Henrik Dalgren"), {8, 88, 0, 0}, Qt::white);
+    l1 = etikett(p2, "l1", QStringLiteral("Ett stort och varmt  tack till:"), {8, 120, 0, 0}, Qt::white);
     m1 = skapa<QPlainTextEdit>(p2, "m1", 8, 136, 217, 153);
     m1->setPlainText(QString::fromUtf8(kTack));
     m1->setReadOnly(true);
     m1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    p7 = titelflik(this, "p7", QStringLiteral("Utvecklat av"), 14, 11, 75, 18);
+    p7 = titelflik(this, "p7", QStringLiteral("Utvecklat av"), {14, 11, 75, 18});
     b4 = skapa<QPushButton>(this, "b4", 80, 328, 75, 25);
     b4->setText(QStringLiteral("Stäng"));
     connect(b4, &QPushButton::clicked, this, [this] { b4Click(); });

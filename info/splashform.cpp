@@ -58,10 +58,7 @@ TSplash::TSplash(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setWindowIcon(ikoner::ikon(ikoner::Variant::Program));
     setFixedSize(391, 151);
-    QFont f = font();
-    f.setPixelSize(11);
-    setFont(f);
-    vitBakgrund(this);
+    grund(this, Qt::white);
 
     Image1 = skapa<Klickbar>(this, "Image1", 0, 0, 391, 151);
     Image1->setPixmap(splashbild());
@@ -69,15 +66,13 @@ TSplash::TSplash(QWidget* parent)
     Label1->setText(webbplats());
     textfarg(Label1, QColor(0, 70, 70));
     Label1->setCursor(Qt::PointingHandCursor);
-    // The address stays inside the picture: a smaller letter for a long address, and at the last
-    // resort a start further left.
+    // The address stays inside the picture: narrower and smaller letters for a long address, and at the
+    // last resort a start further left.
     constexpr int kHoger = 391 - 4;
-    QFont lf = Label1->font();
-    for (int storlek = 11; storlek > 8 && QFontMetrics(lf).horizontalAdvance(webbplats()) > kHoger - 256;)
-        lf.setPixelSize(--storlek);
-    Label1->setFont(lf);
-    const int bredd = std::max(120, QFontMetrics(lf).horizontalAdvance(webbplats()) + 2);
-    Label1->setGeometry(std::min(256, kHoger - bredd), 128, bredd, std::max(13, QFontMetrics(lf).height()));
+    passaIn(Label1, webbplats(), kHoger - 256);
+    const QFontMetrics fm(Label1->font());
+    const int bredd = std::max(120, fm.horizontalAdvance(webbplats()) + 2);
+    Label1->setGeometry(std::min(256, kHoger - bredd), 128, bredd, std::max(13, fm.height()));
 
     Image1->vidKlick = [this] { Image1Click(); };
     Label1->vidKlick = [this] { Label1Click(); };

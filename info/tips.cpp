@@ -61,19 +61,16 @@ TTipsa::TTipsa(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(261, 288);
-    QFont f = font();
-    f.setPixelSize(11);
-    setFont(f);
-    vitBakgrund(this);
+    grund(this, Qt::white);
 
-    Panel2 = panel(this, "Panel2", 8, 16, 245, 265);
-    Label1 = etikett(Panel2, "Label1", QStringLiteral("Ditt Namn"), 16, 24, Qt::white);
+    Panel2 = panel(this, "Panel2", {8, 16, 245, 265}, kPanelfarg);
+    Label1 = etikett(Panel2, "Label1", QStringLiteral("Ditt Namn"), {16, 24, 0, 0}, Qt::white);
     Edit1 = skapa<QLineEdit>(Panel2, "Edit1", 16, 40, 121, 19);
     Edit1->setText(QStringLiteral("Namn"));
-    Label3 = etikett(Panel2, "Label3", QStringLiteral("Vännens E-postadress"), 16, 80, Qt::white);
+    Label3 = etikett(Panel2, "Label3", QStringLiteral("Vännens E-postadress"), {16, 80, 0, 0}, Qt::white);
     Edit3 = skapa<QLineEdit>(Panel2, "Edit3", 16, 96, 121, 19);
     Edit3->setText(tipsregler::kPlatshallare);
-    Label4 = etikett(Panel2, "Label4", QStringLiteral("Hälsning"), 16, 128, Qt::white);
+    Label4 = etikett(Panel2, "Label4", QStringLiteral("Hälsning"), {16, 128, 0, 0}, Qt::white);
     Memo1 = skapa<QPlainTextEdit>(Panel2, "Memo1", 16, 144, 209, 73);
     Memo1->setPlainText(QStringLiteral("Egen Text"));
     Memo1->setTabChangesFocus(true);
@@ -82,27 +79,17 @@ TTipsa::TTipsa(QWidget* parent)
     Button2 = skapa<QPushButton>(Panel2, "Button2", 152, 224, 75, 25);
     Button2->setText(QStringLiteral("Avbryt"));
 
-    Memo2 = skapa<QPlainTextEdit>(Panel2, "Memo2", 176, 40, 57, 97);
-    Memo2->setPlainText(
-        QStringLiteral("Denna \nfunktion \nkräver att \ndu har \ntillgång till \nen internet-\n"
-                       "anslutning"));
-    Memo2->setReadOnly(true);
-    Memo2->setFocusPolicy(Qt::ClickFocus);
-    Memo2->setFrameStyle(QFrame::NoFrame);
+    Memo2 = lastext(Panel2, "Memo2",
+                    QStringLiteral("Denna \nfunktion \nkräver att \ndu har \ntillgång till \nen internet-\n"
+                                   "anslutning"),
+                    {176, 40, 57, 97}, kPanelfarg);
+    textfarg(Memo2, Qt::white);
     Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->document()->setDocumentMargin(0);
     passaIn(Memo2, QStringLiteral("tillgång till "), Memo2->width() - 2);
     passaIn(Memo2, QStringLiteral("en internet-"), Memo2->width() - 2);
-    {
-        QPalette pal = Memo2->palette();
-        pal.setColor(QPalette::Base, kPanelfarg);
-        pal.setColor(QPalette::Text, Qt::white);
-        Memo2->setPalette(pal);
-    }
 
-    Panel7 = titelflik(this, "Panel7", QStringLiteral("Tipsa en vän om Rastino"), 18, 8, 147, 18);
+    Panel7 = titelflik(this, "Panel7", QStringLiteral("Tipsa en vän om Rastino"), {18, 8, 147, 18});
 
     setTabOrder(Edit1, Edit3);
     setTabOrder(Edit3, Memo1);

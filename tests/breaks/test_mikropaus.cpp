@@ -93,7 +93,7 @@ TEST_F(Mikropaustest, LayoutOchTexter) {
     EXPECT_EQ(f.Mikrotext->toolTip(), QStringLiteral("Instruktionstext för mikropaus"));
     EXPECT_EQ(f.Mikrotext->toPlainText(), QStringLiteral("Hjalptext"));
     EXPECT_TRUE(f.Mikrotext->isReadOnly());
-    EXPECT_EQ(f.Mikrotext->font().pointSize(), 8);
+    EXPECT_EQ(f.Mikrotext->font().pixelSize(), 11);
     EXPECT_EQ(f.Mikrotext->palette().color(QPalette::Base), QColor(Qt::white));
 
     f.show();

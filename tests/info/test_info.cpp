@@ -1,9 +1,12 @@
 #include "app/fonster.h"
+#include "breaks/Blinkfonster.h"
+#include "breaks/Ovn1.h"
 #include "info/UOnline.h"
 #include "info/komponent.h"
 #include "info/om_rast.h"
 #include "info/splashform.h"
 #include "info/webbplats.h"
+#include "tests/support/falsk_videospelare.h"
 #include "tests/support/falska_tjanster.h"
 
 #include <QApplication>
@@ -14,7 +17,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -74,6 +79,44 @@ TEST(Online, LinksOpenTheirAddressesAndLeaveTheWindowOpen) {
     QTest::mouseClick(w.Button4, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(f.meddelanden.visade.isEmpty());
+}
+
+// The pictures that act on a click all act on the release over them: not on the press, and not on a
+// release that the pointer took elsewhere.
+TEST(Bilder, APictureActsOnTheReleaseOverIt) {
+    FalskaTjanster f;
+    struct Fall {
+        const char* namn;
+        std::function<std::unique_ptr<QWidget>()> skapa;
+        std::function<bool()> verkan; // the click's effect has come
+    };
+    const std::vector<Fall> fall = {
+        {"exercise banner",
+         [] { return std::make_unique<TOvningsform>(std::make_unique<FalskVideospelare>()); },
+         [&f] { return !f.webb.adresser.isEmpty(); }},
+        {"pre-warning",
+         [] {
+             auto b = std::make_unique<TBlinkform>();
+             b->forbered(false);
+             return b;
+         },
+         nullptr},
+        {"splash", [] { return std::make_unique<TSplash>(); }, nullptr},
+    };
+    for (const Fall& c : fall) {
+        f.webb.adresser.clear();
+        const auto w = c.skapa();
+        w->show();
+        auto* bild = w->findChild<QLabel*>(QStringLiteral("Image1"));
+        ASSERT_TRUE(bild) << c.namn;
+        const auto verkat = [&] { return c.verkan ? c.verkan() : !w->isVisible(); };
+        QTest::mousePress(bild, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_FALSE(verkat()) << c.namn << ": on the press";
+        QTest::mouseRelease(bild, Qt::LeftButton, {}, QPoint(-20, -20));
+        EXPECT_FALSE(verkat()) << c.namn << ": released elsewhere";
+        QTest::mouseClick(bild, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(verkat()) << c.namn;
+    }
 }
 
 TEST(Online, EscapeAsksBeforeClosing) {
