@@ -7,25 +7,29 @@
 
 namespace installningar {
 
-std::optional<qint64> tolkaHeltal(const QString& text) {
+std::optional<qint32> tolkaHeltal(const QString& text) {
+    const QString t = text.trimmed();
     qsizetype i = 0;
     bool negativ = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negativ = text[i] == u'-';
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        negativ = t[i] == u'-';
         ++i;
     }
-    if (i == text.size())
+    if (i == t.size())
         return std::nullopt;
-    constexpr qint64 kTak = std::numeric_limits<qint64>::max() / 10 - 9;
+    // Counted in 64 bits, so a ten-digit number is judged against the 32-bit range and not wrapped.
+    const qint64 grans =
+        negativ ? -qint64{std::numeric_limits<qint32>::min()} : std::numeric_limits<qint32>::max();
     qint64 v = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
         if (c < u'0' || c > u'9')
             return std::nullopt;
-        if (v < kTak)
-            v = v * 10 + (c - u'0');
+        v = v * 10 + (c - u'0');
+        if (v > grans)
+            return std::nullopt;
     }
-    return negativ ? -v : v;
+    return static_cast<qint32>(negativ ? -v : v);
 }
 
 QString ogiltigtHeltal(const QString& text) {
@@ -87,7 +91,7 @@ Kontrollresultat kontrollera(const Faltvarden& falt) {
     Kontrollresultat r;
     for (const Faltregel& regel : regler()) {
         const QString& text = falt.*regel.text;
-        const std::optional<qint64> tal = tolkaHeltal(text);
+        const std::optional<qint32> tal = tolkaHeltal(text);
         if (!tal) {
             r.fel = regel.falt;
             r.felText = ogiltigtHeltal(text);
@@ -116,7 +120,7 @@ int hall(qint64 varde, const Stegomrade& omrade) {
 }
 
 Steg stega(const QString& text, int position, const Stegomrade& omrade, int riktning) {
-    const std::optional<qint64> tal = tolkaHeltal(text);
+    const std::optional<qint32> tal = tolkaHeltal(text);
     const int fran =
         tal && *tal >= omrade.min && *tal <= omrade.max ? static_cast<int>(*tal) : hall(position, omrade);
     const int till = hall(qint64{fran} + (riktning > 0 ? omrade.steg : -omrade.steg), omrade);

@@ -15,10 +15,10 @@ namespace installningar {
 
 // ---- Numbers in the fields ----
 
-// A whole number: an optional sign and decimal digits, nothing else. Any count of digits converts:
-// a value beyond the 64-bit range saturates, so that a long number still lies past the nearer bound
-// of every field. Anything else is no whole number.
-std::optional<qint64> tolkaHeltal(const QString& text);
+// A whole number as the settings dialog and the wizard take it: an optional sign and decimal digits,
+// blanks around them ignored, within the signed 32-bit range. A number too large to convert, or
+// anything else, is no whole number. The one parser of both windows.
+std::optional<qint32> tolkaHeltal(const QString& text);
 
 // The error text for a field whose text is no whole number.
 QString ogiltigtHeltal(const QString& text);

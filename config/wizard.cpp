@@ -2,6 +2,7 @@
 
 #include "app/Main1.h"
 #include "app/ikoner.h"
+#include "config/installningsregler.h"
 #include "info/komponent.h"
 #include "info/webbplats.h"
 #include "platform/felrapport.h"
@@ -42,18 +43,6 @@ void standardval(TParametrar& p) {
     p.mikrointervall = f.mikrointervall;
     p.modellnamn = f.modellnamn;
     p.timertyp = f.timertyp;
-}
-
-std::optional<qint32> heltal(const QString& text) {
-    bool ok = false;
-    const int v = text.toInt(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
-
-QString inteHeltal(const QString& text) {
-    return QStringLiteral("'%1' är inte ett giltigt heltal.").arg(text);
 }
 
 QString rubrik(int sida) {
@@ -389,9 +378,10 @@ void TUppstartwizard::Button4Click() {
     // Slutför with what came before it changed in memory and nothing saved.
     for (const Val& v : val) {
         const QString text = v.lista->currentText();
-        const std::optional<qint32> tal = wizardregler::heltal(text);
+        // Any 32-bit number, no range check: the lists take a number as it is.
+        const std::optional<qint32> tal = installningar::tolkaHeltal(text);
         if (!tal) {
-            ruta::visa(QStringLiteral("Rastino"), wizardregler::inteHeltal(text), Ikon::Fel, this);
+            ruta::visa(QStringLiteral("Rastino"), installningar::ogiltigtHeltal(text), Ikon::Fel, this);
             return;
         }
         *v.falt = static_cast<quint16>(*tal);

@@ -22,11 +22,6 @@ namespace wizardregler {
 void grundvarden(TParametrar& p);
 // Avbryt: the factory choices in place of the user's.
 void standardval(TParametrar& p);
-// The whole number in a list's text, as the lists take it: any 32-bit integer, no range check;
-// nullopt when the text is none.
-std::optional<qint32> heltal(const QString& text);
-// "'<text>' är inte ett giltigt heltal."
-QString inteHeltal(const QString& text);
 
 // The texts of the five pages, one entry a line.
 QStringList sidtext(int sida);

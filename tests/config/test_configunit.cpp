@@ -162,7 +162,7 @@ TEST_F(Installningsdialog, TheChecksOfOkAndVerkstall) {
          "10"},
         {&TConfigform::Mikronoll, "mikrokanslighet", "61", "Känsligheten kan ej vara över 60 sekunder!",
          "60"},
-        {&TConfigform::Mikronoll, "mikrokanslighet", "123456789012345678901234567890",
+        {&TConfigform::Mikronoll, "mikrokanslighet", "2147483647",
          "Känsligheten kan ej vara över 60 sekunder!", "60"},
         {&TConfigform::antalpergang, "antalpergang", "1", "", "1"},
         {&TConfigform::antalpergang, "antalpergang", "5", "", "5"},

@@ -14,9 +14,10 @@ const QString kAntalOver = QStringLiteral("Antal övningar per gång bör inte �
 TEST(Heltal, WholeNumbersAndEverythingElse) {
     struct Fall {
         const char* text;
-        std::optional<qint64> varde;
+        std::optional<qint32> varde;
     } fall[] = {
         {"5", 5},
+        {"100", 100},
         {"007", 7},
         {"+12", 12},
         {"-3", -3},
@@ -25,16 +26,23 @@ TEST(Heltal, WholeNumbersAndEverythingElse) {
         {"-", std::nullopt},
         {"abc", std::nullopt},
         {"5a", std::nullopt},
-        {" 5", std::nullopt},
-        {"5 ", std::nullopt},
+        {" 5", 5},
+        {" 15 ", 15},
         {"1e3", std::nullopt},
+        {"1.5", std::nullopt},
+        {"2,5", std::nullopt},
+        {"0x10", std::nullopt},
+        {"5 5", std::nullopt},
         {"٣", std::nullopt}, // a digit of another script
+        // The signed 32-bit range and just past it: too large to convert is no number.
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
     };
     for (const Fall& f : fall)
         EXPECT_EQ(tolkaHeltal(QString::fromUtf8(f.text)), f.varde) << f.text;
-    // Any number of digits converts, far beyond every bound.
-    EXPECT_GT(*tolkaHeltal(QStringLiteral("99999999999999999999999999")), 1'000'000'000'000'000LL);
-    EXPECT_LT(*tolkaHeltal(QStringLiteral("-99999999999999999999999999")), -1'000'000'000'000'000LL);
     EXPECT_EQ(ogiltigtHeltal(QStringLiteral("ab")), QStringLiteral("'ab' är inte ett giltigt heltal."));
 }
 
@@ -69,7 +77,7 @@ TEST(Kontroll, EveryBoundAndJustPastIt) {
         {Falt::Antalpergang, "6", "Antal övningar per gång bör inte överstiga 5 st!", "5", 5},
         // Beyond what 16 bits hold, and below zero: corrected to the nearer bound.
         {Falt::Ovningsintervall, "65541", "Övningsintervallet kan ej vara över 180 minuter!", "180", 180},
-        {Falt::Mikronoll, "99999999999999999999", "Känsligheten kan ej vara över 60 sekunder!", "60", 60},
+        {Falt::Mikronoll, "2147483647", "Känsligheten kan ej vara över 60 sekunder!", "60", 60},
         {Falt::Mikrointervall, "-20", "Intervallet för mikropaus kan ej vara mindre 5 minuter!", "5", 5},
         {Falt::Antalpergang, "-1", "Antal övningar per gång får inte vara 0 st!", "1", 1},
         {Falt::Antalpergang, "00", "Antal övningar per gång får inte vara 0 st!", "1", 1},
@@ -130,6 +138,10 @@ TEST(Kontroll, TextThatIsNoNumberEndsTheChecksThere) {
         {{"75", "4x", "0", "0"}, Falt::Ovningsintervall, 1, "'4x' är inte ett giltigt heltal."},
         {{"75", "3", "abc", "0"}, Falt::Mikronoll, 2, "'abc' är inte ett giltigt heltal."},
         {{"15", "45", "20", ""}, Falt::Antalpergang, 0, "'' är inte ett giltigt heltal."},
+        {{"15", "45", "99999999999999999999", "1"},
+         Falt::Mikronoll,
+         0,
+         "'99999999999999999999' är inte ett giltigt heltal."},
     };
     for (const Fall& f : fall) {
         const Kontrollresultat r = kontrollera(f.v);

@@ -467,26 +467,4 @@ TEST(Wizardregler, TheValueTables) {
     EXPECT_TRUE(bara.timertyp);
 }
 
-TEST(Wizardregler, WholeNumbers) {
-    const struct {
-        const char* text;
-        std::optional<qint32> tal;
-    } fall[] = {{"45", 45},
-                {"100", 100},
-                {"0", 0},
-                {"-1", -1},
-                {"+7", 7},
-                {" 15 ", 15},
-                {"", std::nullopt},
-                {"abc", std::nullopt},
-                {"1.5", std::nullopt},
-                {"2,5", std::nullopt},
-                {"12a", std::nullopt},
-                {"2147483647", 2147483647},
-                {"2147483648", std::nullopt},
-                {"0x10", std::nullopt}};
-    for (const auto& c : fall)
-        EXPECT_EQ(wizardregler::heltal(QString::fromUtf8(c.text)), c.tal) << c.text;
-}
-
 } // namespace
