@@ -27,7 +27,7 @@ sleep 3
 # Fifty exercise windows through the real menu, each closed with Escape.
 fore_rss=$(rss_kb "$RASTINO_PID")
 for _ in $(seq 50); do
-    e2e_menyval 3
+    e2e_menyval ovanu
     sleep 0.6
     xdotool key Escape
     sleep 0.3

@@ -24,23 +24,16 @@ RUNDOR="${2:-4}"
 VILA="${3:-60}"
 PROGRAM="${FOTAVTRYCK_RASTINO:-$BYGG/app/rastino}"
 export RASTINO_DATA="${FOTAVTRYCK_DATA:-$BYGG/data}" RASTINO="$PROGRAM" E2E_UT="$BYGG/bench"
+export RASTINO_OVNINGSVAL="$BYGG/tests/support/ovningsval"
 NAKEN="$BYGG/bench/footprint/rastino-nakenfack"
 VAKT="$BYGG/bench/footprint/rastino-ikonvakt"
 FLOD="$BYGG/bench/footprint/rastino-flod"
-for f in "$PROGRAM" "$NAKEN" "$VAKT" "$FLOD"; do
+for f in "$PROGRAM" "$NAKEN" "$VAKT" "$FLOD" "$RASTINO_OVNINGSVAL"; do
     [ -x "$f" ] || { echo "$f saknas: bygg först (rastino-ikonvakt och rastino-flod behöver libxcb-xtest0-dev)" >&2; exit 1; }
 done
 e2e_borja fotavtryck
 e2e_installningar modellnamn=Nicke
-python3 - "$E2E_DATA/ovn.rsd" <<'PY'
-import sys
-p = sys.argv[1]
-d = bytearray(open(p, 'rb').read())
-for i in range(0, len(d) - 91, 92):
-    nummer = d[i] | d[i + 1] << 8
-    d[i + 86] = 1 if nummer == 2 else 0
-open(p, 'wb').write(bytes(d))
-PY
+e2e_valj_ovningar 2
 
 # On-CPU time of every thread, in ns (exact, unlike the tick counts of stat).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
@@ -98,7 +91,7 @@ for ((r = 1; r <= RUNDOR; r++)); do
         lagg "$vem.vack" $(($(vackningar "$PID") - v0))
         if [ "$vem" = rastino ]; then
             RASTINO_PID="$PID"
-            e2e_menyval 3
+            e2e_menyval ovanu
             e2e_vanta 10 e2e_har_storlek 559x421 || e2e_fel "inget övningsfönster"
             sleep 1
             xdotool key Return # Starta has the focus
