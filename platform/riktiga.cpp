@@ -15,7 +15,7 @@ struct RiktigaTjanster::Data {
     std::unique_ptr<Ljud> ljud = skapaSystemljud();
     std::unique_ptr<Webboppnare> webb = skapaSkrivbordsoppnare();
     std::unique_ptr<Notisikon> notisikon = skapaSystemfaltsikon();
-    std::unique_ptr<Aktivitetskalla> aktivitet = skapaAktivitetsbibliotek();
+    std::unique_ptr<Aktivitetskalla> aktivitet = skapaAktivitetskalla();
 };
 
 RiktigaTjanster::RiktigaTjanster()

@@ -7,6 +7,7 @@ BYGG="${RASTINO_BUILD_DIR:-$ROT/build}"
 PAKET_BYGG=(cmake ninja-build pkg-config g++ qt6-base-dev qt6-translations-l10n libgl-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libx11-dev libxi-dev libxcb1-dev
     libxcb-xinput-dev libcanberra-dev fonts-dejavu-core fonts-liberation2)
+PAKET_BYGG+=(libwayland-dev wayland-protocols)  # idle information from Wayland compositors
 PAKET_TEST=(libgtest-dev libgmock-dev xvfb icewm xdotool x11-utils imagemagick mingw-w64 clang
     libclang-rt-14-dev)
 
