@@ -348,8 +348,11 @@ void TMainform::tidshopp(double t) {
     intensivstart = t;
     mustid = std::min(mustid, t);
     tangenttid = std::min(tangenttid, t);
-    if (std::llabs(hopp) <= kFyraMinuter)
+    if (std::llabs(hopp) <= kFyraMinuter) {
+        // The timer did not count the jump: the countdown follows it.
+        ovningsstart += tid::millisekunder(static_cast<double>(hopp));
         return;
+    }
     ovningsstart = t;
     if (MainTimer->pa()) {
         MainTimer->sattPa(false);
