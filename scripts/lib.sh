@@ -10,6 +10,7 @@ PAKET_BYGG=(cmake ninja-build pkg-config g++ qt6-base-dev qt6-translations-l10n 
 PAKET_BYGG+=(libwayland-dev wayland-protocols)  # idle information from Wayland compositors
 PAKET_TEST=(libgtest-dev libgmock-dev xvfb icewm xdotool x11-utils imagemagick mingw-w64 clang
     libclang-rt-14-dev)
+PAKET_TEST+=(dbus-daemon python3-dbus python3-gi)  # a StatusNotifierItem host of the tests' own
 
 meddela() { printf 'rastino: %s\n' "$*" >&2; }
 

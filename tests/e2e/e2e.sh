@@ -264,3 +264,21 @@ e2e_spela_in_webblasare() {
     ln -sf xdg-open "$E2E_TMP/bin/webblasare"
     export PATH="$E2E_TMP/bin:$PATH" BROWSER="$E2E_TMP/bin/webblasare"
 }
+
+# A private session bus of the test's own; exports DBUS_SESSION_BUS_ADDRESS.
+e2e_sessionsbuss() {
+    local fil="$E2E_TMP/buss.adress" i
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$fil" >/dev/null 2>&1 &
+    E2E_PIDER+=($!)
+    disown
+    for ((i = 0; i < 100; i++)); do
+        [ -s "$fil" ] && break
+        sleep 0.05
+    done
+    [ -s "$fil" ] || e2e_fel "dbus-daemon startade inte"
+    DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$fil")"
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+# e2e_vanta_pa_rad <seconds> <file> <text>: waits until the file has a line with the text.
+e2e_vanta_pa_rad() { e2e_vanta "$1" grep -q -- "$3" "$2"; }
