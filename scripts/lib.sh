@@ -11,6 +11,7 @@ PAKET_BYGG+=(libwayland-dev wayland-protocols)  # idle information from Wayland 
 PAKET_TEST=(libgtest-dev libgmock-dev xvfb icewm xdotool x11-utils imagemagick mingw-w64 clang
     libclang-rt-14-dev)
 PAKET_TEST+=(dbus-daemon python3-dbus python3-gi)  # a StatusNotifierItem host of the tests' own
+PAKET_TEST+=(weston qt6-wayland)  # the program under a real Wayland compositor
 
 meddela() { printf 'rastino: %s\n' "$*" >&2; }
 

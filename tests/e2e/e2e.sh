@@ -282,3 +282,30 @@ e2e_sessionsbuss() {
 
 # e2e_vanta_pa_rad <seconds> <file> <text>: waits until the file has a line with the text.
 e2e_vanta_pa_rad() { e2e_vanta "$1" grep -q -- "$3" "$2"; }
+
+# e2e_weston: a headless Weston of the test's own; exports WAYLAND_DISPLAY, sets WESTON_PID.
+e2e_weston() {
+    local i
+    WAYLAND_DISPLAY="wayland-rastino-$$"
+    weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 --width=1280 \
+        --height=800 >"$E2E_TMP/weston.log" 2>&1 &
+    WESTON_PID=$!
+    E2E_PIDER+=("$WESTON_PID")
+    disown
+    for ((i = 0; i < 100; i++)); do
+        [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
+        sleep 0.1
+    done
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { cat "$E2E_TMP/weston.log" >&2; e2e_fel "weston startade inte"; }
+    export WAYLAND_DISPLAY
+}
+
+# The program's Wayland windows in the order they were made: seconds since its first request, the
+# fixed size and the title (from its protocol log, WAYLAND_DEBUG=client).
+e2e_wayland_fonster() {
+    awk -F'[][]' '/^\[ *[0-9.]+\]/ { t = $2 + 0; if (!borjan) borjan = t }
+        /xdg_toplevel@[0-9]+\.set_min_size\(/ { match($0, /\([0-9]+, [0-9]+\)/); storlek = substr($0, RSTART + 1, RLENGTH - 2); sub(/, /, "x", storlek) }
+        /xdg_toplevel@[0-9]+\.set_title\(/ { match($0, /set_title\("[^"]*"/)
+            printf "%d %s %s\n", (t - borjan) / 1000, storlek, substr($0, RSTART + 11, RLENGTH - 12) }' \
+        "$E2E_TMP/wayland.log"
+}
