@@ -12,6 +12,7 @@ PAKET_TEST=(libgtest-dev libgmock-dev xvfb icewm xdotool x11-utils imagemagick m
     libclang-rt-14-dev)
 PAKET_TEST+=(dbus-daemon python3-dbus python3-gi)  # a StatusNotifierItem host of the tests' own
 PAKET_TEST+=(weston qt6-wayland)  # the program under a real Wayland compositor
+PAKET_TEST+=(mutter)  # a compositor with idle information and a way to type into it
 
 meddela() { printf 'rastino: %s\n' "$*" >&2; }
 

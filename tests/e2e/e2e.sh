@@ -300,8 +300,8 @@ e2e_weston() {
     export WAYLAND_DISPLAY
 }
 
-# The program's Wayland windows in the order they were made: seconds since its first request, the
-# fixed size and the title (from its protocol log, WAYLAND_DEBUG=client).
+# The program's Wayland windows in the order they were made: seconds since its first request (it asks
+# for the registry first), the fixed size and the title (from its protocol log, WAYLAND_DEBUG=client).
 e2e_wayland_fonster() {
     awk -F'[][]' '/^\[ *[0-9.]+\]/ { t = $2 + 0; if (!borjan) borjan = t }
         /xdg_toplevel@[0-9]+\.set_min_size\(/ { match($0, /\([0-9]+, [0-9]+\)/); storlek = substr($0, RSTART + 1, RLENGTH - 2); sub(/, /, "x", storlek) }
@@ -309,3 +309,35 @@ e2e_wayland_fonster() {
             printf "%d %s %s\n", (t - borjan) / 1000, storlek, substr($0, RSTART + 11, RLENGTH - 12) }' \
         "$E2E_TMP/wayland.log"
 }
+
+# e2e_mutter: a headless Mutter of the test's own as the Wayland compositor on the test's session
+# bus; exports WAYLAND_DISPLAY.
+e2e_mutter() {
+    local i
+    WAYLAND_DISPLAY="wayland-rastino-$$"
+    mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-display="$WAYLAND_DISPLAY" \
+        >"$E2E_TMP/mutter.log" 2>&1 &
+    E2E_PIDER+=($!)
+    disown
+    for ((i = 0; i < 150; i++)); do
+        [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
+        sleep 0.1
+    done
+    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { cat "$E2E_TMP/mutter.log" >&2; e2e_fel "mutter startade inte"; }
+    export WAYLAND_DISPLAY
+}
+
+# e2e_starta_wayland: the program as a Wayland client; only the requests that make windows are kept
+# from its protocol log (see e2e_wayland_fonster), with its own lines.
+e2e_starta_wayland() {
+    (
+        cd "$E2E_DATA"
+        unset DISPLAY
+        export QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client
+        exec "$RASTINO" > >(grep --line-buffered -e get_registry -e xdg_toplevel -e Rastino >"$E2E_TMP/wayland.log") 2>&1
+    ) &
+    RASTINO_PID=$!
+    E2E_PIDER+=("$RASTINO_PID")
+}
+e2e_minst_fonster() { [ "$(e2e_wayland_fonster | wc -l)" -ge "$1" ]; }
+e2e_wayland_har() { e2e_wayland_fonster | grep -q " $1\$"; }

@@ -7,15 +7,7 @@ e2e_borja wayland
 e2e_sessionsbuss
 e2e_weston
 e2e_installningar timertyp=1 Intervall=1
-(
-    cd "$E2E_DATA"
-    unset DISPLAY
-    export QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client
-    # Only the requests that make windows are kept from the protocol log.
-    exec "$RASTINO" > >(grep --line-buffered -e xdg_toplevel -e Rastino >"$E2E_TMP/wayland.log") 2>&1
-) &
-RASTINO_PID=$!
-E2E_PIDER+=("$RASTINO_PID")
+e2e_starta_wayland
 
 e2e_vanta 30 grep -q "kan inte avläsas här" "$E2E_TMP/wayland.log" ||
     { tail -n 20 "$E2E_TMP/wayland.log" >&2; e2e_fel "programmet sade inte att aktiviteten inte kan läsas"; }
@@ -23,8 +15,7 @@ e2e_logg "utan källa: $(grep "kan inte avläsas här" "$E2E_TMP/wayland.log")"
 
 # Three windows, none answered: the notice that breaks come by the clock at start, the notice that
 # there is no tray (Weston has none) after some seconds, and the exercise a minute after start.
-minst_fonster() { [ "$(e2e_wayland_fonster | wc -l)" -ge "$1" ]; }
-e2e_vanta 100 minst_fonster 3 || e2e_fel "fönstren kom inte: $(e2e_wayland_fonster | tr '\n' ';')"
+e2e_vanta 100 e2e_minst_fonster 3 || e2e_fel "fönstren kom inte: $(e2e_wayland_fonster | tr '\n' ';')"
 e2e_logg "fönster (sekunder, storlek, titel): $(e2e_wayland_fonster | tr '\n' ';')"
 read -r upplysning _ < <(e2e_wayland_fonster | sed -n 1p)
 read -r systemfalt _ < <(e2e_wayland_fonster | sed -n 2p)
