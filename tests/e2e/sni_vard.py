@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A StatusNotifierWatcher and host of the test's own on the session bus, as a panel would be.
 
-  sni_vard.py kontroll   waits for an item, checks its exported menu and its tooltip
+  sni_vard.py kontroll [s] waits for an item, checks its exported menu and its tooltip, then
+                         stays s seconds more
   sni_vard.py avsluta    waits for an item (again) and chooses "Avsluta" in its menu
 
 It prints "klar" once it owns the watcher's name, then one line per finding; exit code 0 when all
@@ -170,6 +171,7 @@ def main():
             skriv("FEL: ingen nedräkning efter Aktiverad")
             return 1
         skriv("Aktiverad: nedräkningen tillbaka")
+        vanta(lambda: False, float(sys.argv[2]) if len(sys.argv) > 2 else 0)
         return 0
 
     # With the settings dialog open the items that open windows are off; Avsluta still works.
