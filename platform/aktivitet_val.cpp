@@ -12,28 +12,18 @@
 namespace {
 
 // Where the activity cannot be read: nothing is started, and the program counts by the clock.
-class IngenAktivitet : public Aktivitetskalla {
+class IngenAktivitet : public Tomgangskalla {
 public:
-    void startaMus(std::uintptr_t, int) override {}
-    void startaTangentbord(std::uintptr_t, int) override {}
-    void stoppaMus() override {}
-    void stoppaTangentbord() override {}
     Aktivitetssort sort() const override { return Aktivitetssort::Ingen; }
 };
 
 // A desktop's idle time in milliseconds over the session bus, asked at each check. A bus that does
 // not answer within a second counts as no news: the stamps stay as they were.
-class DbusTomgang : public Aktivitetskalla {
+class DbusTomgang : public Tomgangskalla {
 public:
     DbusTomgang(QString tjanst, QString sokvag, QString granssnitt, QString metod, int msPerEnhet)
         : fraga_(QDBusMessage::createMethodCall(tjanst, sokvag, granssnitt, metod))
         , msPerEnhet_(msPerEnhet) {}
-
-    void startaMus(std::uintptr_t, int) override {}
-    void startaTangentbord(std::uintptr_t, int) override {}
-    void stoppaMus() override {}
-    void stoppaTangentbord() override {}
-    Aktivitetssort sort() const override { return Aktivitetssort::Tomgangstid; }
 
     std::optional<qint64> tomgangMs() override {
         const QDBusMessage svar = QDBusConnection::sessionBus().call(fraga_, QDBus::Block, 1000);

@@ -17,7 +17,7 @@ constexpr int kGransMs = 1000;
 // The compositor's ext-idle-notify-v1 on a connection of our own: it says "idled" after a second
 // without input and "resumed" at the next input. The idle time is counted from the idled event; its
 // events arrive through the event loop like any socket's, so nothing wakes the program on a timer.
-class WaylandTomgang : public Aktivitetskalla {
+class WaylandTomgang : public Tomgangskalla {
 public:
     ~WaylandTomgang() override {
         lasare_.reset();
@@ -52,12 +52,6 @@ public:
         QObject::connect(lasare_.get(), &QSocketNotifier::activated, lasare_.get(), [this] { las(); });
         return true;
     }
-
-    void startaMus(std::uintptr_t, int) override {}
-    void startaTangentbord(std::uintptr_t, int) override {}
-    void stoppaMus() override {}
-    void stoppaTangentbord() override {}
-    Aktivitetssort sort() const override { return Aktivitetssort::Tomgangstid; }
 
     std::optional<qint64> tomgangMs() override {
         if (!lasare_)

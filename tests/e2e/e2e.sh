@@ -283,21 +283,27 @@ e2e_sessionsbuss() {
 # e2e_vanta_pa_rad <seconds> <file> <text>: waits until the file has a line with the text.
 e2e_vanta_pa_rad() { e2e_vanta "$1" grep -q -- "$3" "$2"; }
 
-# e2e_weston: a headless Weston of the test's own; exports WAYLAND_DISPLAY, sets WESTON_PID.
-e2e_weston() {
-    local i
-    WAYLAND_DISPLAY="wayland-rastino-$$"
-    weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 --width=1280 \
-        --height=800 >"$E2E_TMP/weston.log" 2>&1 &
-    WESTON_PID=$!
-    E2E_PIDER+=("$WESTON_PID")
+# e2e_kompositor <name> <command...>: a Wayland compositor of the test's own on the socket
+# WAYLAND_DISPLAY (exported), its output in <name>.log.
+e2e_kompositor() {
+    local namn="$1" i
+    shift
+    export WAYLAND_DISPLAY="wayland-rastino-$$"
+    "$@" >"$E2E_TMP/$namn.log" 2>&1 &
+    E2E_PIDER+=($!)
     disown
-    for ((i = 0; i < 100; i++)); do
-        [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
+    for ((i = 0; i < 150; i++)); do
+        [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && return 0
         sleep 0.1
     done
-    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { cat "$E2E_TMP/weston.log" >&2; e2e_fel "weston startade inte"; }
-    export WAYLAND_DISPLAY
+    cat "$E2E_TMP/$namn.log" >&2
+    e2e_fel "$namn startade inte"
+}
+
+# A headless Weston (no idle information, no tray).
+e2e_weston() {
+    e2e_kompositor weston weston --backend=headless-backend.so --socket="wayland-rastino-$$" --idle-time=0 \
+        --width=1280 --height=800
 }
 
 # The program's Wayland windows in the order they were made: seconds since its first request (it asks
@@ -310,21 +316,10 @@ e2e_wayland_fonster() {
         "$E2E_TMP/wayland.log"
 }
 
-# e2e_mutter: a headless Mutter of the test's own as the Wayland compositor on the test's session
-# bus; exports WAYLAND_DISPLAY.
+# A headless Mutter on the test's session bus (its idle monitor and remote-desktop interface).
 e2e_mutter() {
-    local i
-    WAYLAND_DISPLAY="wayland-rastino-$$"
-    mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 --wayland-display="$WAYLAND_DISPLAY" \
-        >"$E2E_TMP/mutter.log" 2>&1 &
-    E2E_PIDER+=($!)
-    disown
-    for ((i = 0; i < 150; i++)); do
-        [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
-        sleep 0.1
-    done
-    [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { cat "$E2E_TMP/mutter.log" >&2; e2e_fel "mutter startade inte"; }
-    export WAYLAND_DISPLAY
+    e2e_kompositor mutter mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 \
+        --wayland-display="wayland-rastino-$$"
 }
 
 # e2e_starta_wayland: the program as a Wayland client; only the requests that make windows are kept
@@ -341,3 +336,34 @@ e2e_starta_wayland() {
 }
 e2e_minst_fonster() { [ "$(e2e_wayland_fonster | wc -l)" -ge "$1" ]; }
 e2e_wayland_har() { e2e_wayland_fonster | grep -q " $1\$"; }
+
+# e2e_sni_vard_starta <phase> [args]: the test's StatusNotifierItem host (sni_vard.py), once it owns
+# the watcher's name; e2e_sni_vard_klar waits until it is done, shows its findings on stderr and
+# fails the test when they did not hold. e2e_sni_vard does both.
+e2e_sni_vard_starta() {
+    E2E_SNI_LOGG="$E2E_TMP/vard-$1.log"
+    E2E_SNI_FAS="$1"
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/sni_vard.py" "$@" >"$E2E_SNI_LOGG" 2>&1 &
+    E2E_SNI_PID=$!
+    E2E_PIDER+=("$E2E_SNI_PID")
+    e2e_vanta_pa_rad 10 "$E2E_SNI_LOGG" klar || { cat "$E2E_SNI_LOGG" >&2; e2e_fel "värden startade inte"; }
+}
+e2e_sni_vard_klar() {
+    local kod=0
+    wait "$E2E_SNI_PID" || kod=$?
+    cat "$E2E_SNI_LOGG" >&2
+    [ "$kod" -eq 0 ] || e2e_fel "värden ($E2E_SNI_FAS): det som skulle hålla höll inte"
+}
+e2e_sni_vard() {
+    e2e_sni_vard_starta "$@"
+    e2e_sni_vard_klar
+}
+
+# "Avsluta" from the exported menu (with the settings dialog open) ends the program with code 0.
+e2e_avsluta_ur_sni() {
+    local kod=0
+    e2e_sni_vard avsluta
+    e2e_vanta_slut 10 || kod=$?
+    [ "$kod" -eq 0 ] || e2e_fel "Avsluta gav kod $kod"
+    e2e_logg "Avsluta ur den exporterade menyn: kod 0"
+}

@@ -8,32 +8,15 @@ e2e_borja wayland_sen_vard
 e2e_sessionsbuss
 e2e_weston
 e2e_installningar timertyp=0
-VARD="$(dirname "$0")/sni_vard.py"
 e2e_starta_wayland
 # The program is up once it has asked for the registry.
 e2e_vanta 30 grep -q get_registry "$E2E_TMP/wayland.log" || e2e_fel "programmet startade inte"
 sleep 3
 
-/usr/bin/python3 "$VARD" kontroll 12 >"$E2E_TMP/vard1.log" 2>&1 &
-VARD_PID=$!
-E2E_PIDER+=("$VARD_PID")
-kod=0
-wait "$VARD_PID" || kod=$?
-cat "$E2E_TMP/vard1.log" >&2
-[ "$kod" -eq 0 ] || e2e_fel "posten, menyn eller tipset höll inte"
+e2e_sni_vard kontroll 12
 fonster="$(e2e_wayland_fonster)"
 [ "$(wc -l <<<"$fonster")" -eq 1 ] && [ "$(cut -d' ' -f1 <<<"$fonster")" -le 5 ] ||
     e2e_fel "andra fönster än upplysningen om aktiviteten: $(tr '\n' ';' <<<"$fonster")"
 e2e_logg "bara upplysningen om aktiviteten, ingen om systemfältet: $fonster"
 
-/usr/bin/python3 "$VARD" avsluta >"$E2E_TMP/vard2.log" 2>&1 &
-VARD_PID=$!
-E2E_PIDER+=("$VARD_PID")
-kod=0
-wait "$VARD_PID" || kod=$?
-cat "$E2E_TMP/vard2.log" >&2
-[ "$kod" -eq 0 ] || e2e_fel "Avsluta kunde inte väljas"
-kod=0
-e2e_vanta_slut 10 || kod=$?
-[ "$kod" -eq 0 ] || e2e_fel "Avsluta gav kod $kod"
-e2e_logg "Avsluta ur den exporterade menyn: kod 0"
+e2e_avsluta_ur_sni
