@@ -16,7 +16,7 @@ QString nedrakning(qint64 ms) {
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-class Skrivbord : public Programmiljo {
+class Skrivbordsmiljo : public Programmiljo {
 protected:
     void SetUp() override {
         katalog(5);
@@ -59,7 +59,7 @@ protected:
 
 // An hour of typing, a pause and idleness: both kinds of source give the same day; without a source
 // the exercise comes by the clock and no micro-pause is offered.
-TEST_F(Skrivbord, EachKindOfSourceThroughAnHour) {
+TEST_F(Skrivbordsmiljo, EachKindOfSourceThroughAnHour) {
     struct Fall {
         Aktivitetssort sort;
         int mikropauser;
@@ -87,7 +87,7 @@ TEST_F(Skrivbord, EachKindOfSourceThroughAnHour) {
     }
 }
 
-TEST_F(Skrivbord, IdleTimeMovesBothStampsAtTheCheck) {
+TEST_F(Skrivbordsmiljo, IdleTimeMovesBothStampsAtTheCheck) {
     kalla(Aktivitetssort::Tomgangstid);
     startaMed();
     f.tid.framatSek(30);
@@ -102,7 +102,7 @@ TEST_F(Skrivbord, IdleTimeMovesBothStampsAtTheCheck) {
     EXPECT_NEAR(mf->tangenttid, vid, 1e-9);
 }
 
-TEST_F(Skrivbord, WithoutASourceEveryExerciseComesByTheClock) {
+TEST_F(Skrivbordsmiljo, WithoutASourceEveryExerciseComesByTheClock) {
     kalla(Aktivitetssort::Ingen);
     QList<qint64> tider;
     f.fonster.skript["Ovningsfonster"] = [&] { tider.append(f.tid.monotonMs()); };
@@ -116,7 +116,7 @@ TEST_F(Skrivbord, WithoutASourceEveryExerciseComesByTheClock) {
 
 // After a suspend the user was away: no micro-pause at the first key, and after more than 4 minutes
 // the exercise interval starts anew in both timer modes, so that the tooltip and the timer agree.
-TEST_F(Skrivbord, SuspendCountsAsTimeWithoutInput) {
+TEST_F(Skrivbordsmiljo, SuspendCountsAsTimeWithoutInput) {
     struct Fall {
         int sekunder;
         bool logind;
@@ -151,7 +151,7 @@ TEST_F(Skrivbord, SuspendCountsAsTimeWithoutInput) {
 }
 
 // A clock set by hand, forward, back or across midnight, is a jump like a suspend.
-TEST_F(Skrivbord, AClockStepRestartsTheCountdownWithTheTimer) {
+TEST_F(Skrivbordsmiljo, AClockStepRestartsTheCountdownWithTheTimer) {
     struct Fall {
         int tim, min;
         qint64 stegMin;
@@ -172,7 +172,7 @@ TEST_F(Skrivbord, AClockStepRestartsTheCountdownWithTheTimer) {
     }
 }
 
-TEST_F(Skrivbord, ATrayThatShowsTheTooltipItselfGetsTheCountdownAtTheCheck) {
+TEST_F(Skrivbordsmiljo, ATrayThatShowsTheTooltipItselfGetsTheCountdownAtTheCheck) {
     struct Fall {
         bool somObjekt;
         QString efter8s;
@@ -190,7 +190,7 @@ TEST_F(Skrivbord, ATrayThatShowsTheTooltipItselfGetsTheCountdownAtTheCheck) {
     }
 }
 
-TEST_F(Skrivbord, NoTrayIsToldOnceAfterSomeSeconds) {
+TEST_F(Skrivbordsmiljo, NoTrayIsToldOnceAfterSomeSeconds) {
     for (const bool systemfalt : {false, true}) {
         mf.reset();
         f.fonster.oppnade.clear();
