@@ -13,6 +13,7 @@ PAKET_TEST=(libgtest-dev libgmock-dev xvfb icewm xdotool x11-utils imagemagick m
 PAKET_TEST+=(dbus-daemon python3-dbus python3-gi)  # a StatusNotifierItem host of the tests' own
 PAKET_TEST+=(weston qt6-wayland)  # the program under a real Wayland compositor
 PAKET_TEST+=(mutter)  # a compositor with idle information and a way to type into it
+PAKET_TEST+=(kwin-wayland plasma-wayland-protocols)  # the one with ext-idle-notify-v1, and its fake input
 
 meddela() { printf 'rastino: %s\n' "$*" >&2; }
 

@@ -367,3 +367,12 @@ e2e_avsluta_ur_sni() {
     [ "$kod" -eq 0 ] || e2e_fel "Avsluta gav kod $kod"
     e2e_logg "Avsluta ur den exporterade menyn: kod 0"
 }
+
+# A KWin of the test's own (virtual output) with its permission checks off, so that the test's
+# client may type through the fake-input protocol. Debian gives kwin_wayland a file capability
+# (realtime scheduling) that a container may not grant at exec; a copy without it runs the same.
+e2e_kwin() {
+    cp "$(command -v kwin_wayland)" "$E2E_TMP/kwin_wayland"
+    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_QPA_PLATFORM=wayland e2e_kompositor kwin "$E2E_TMP/kwin_wayland" \
+        --virtual --socket "wayland-rastino-$$" --width 1280 --height 800
+}
