@@ -8,6 +8,7 @@
 #include <QDBusReply>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -65,8 +66,15 @@ std::unique_ptr<Aktivitetskalla> skapaSkarmslackareTomgang() {
 }
 
 std::unique_ptr<Aktivitetskalla> skapaAktivitetskalla() {
-    for (auto skapa :
-         {skapaAktivitetsbibliotek, skapaWaylandTomgang, skapaMutterTomgang, skapaSkarmslackareTomgang}) {
+    using Skapare = std::unique_ptr<Aktivitetskalla> (*)();
+    std::vector<Skapare> ordning = {skapaWaylandTomgang, skapaMutterTomgang, skapaSkarmslackareTomgang};
+    // Under Xwayland the library sees only the input that goes to X windows: in a Wayland session
+    // the desktop's idle information comes first, the library after it.
+    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland"))
+        ordning.push_back(skapaAktivitetsbibliotek);
+    else
+        ordning.insert(ordning.begin(), skapaAktivitetsbibliotek);
+    for (Skapare skapa : ordning) {
         if (auto k = skapa())
             return k;
     }

@@ -376,3 +376,6 @@ e2e_kwin() {
     KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_QPA_PLATFORM=wayland e2e_kompositor kwin "$E2E_TMP/kwin_wayland" \
         --virtual --socket "wayland-rastino-$$" --width 1280 --height 800
 }
+
+# The tests make their own desktop: nothing of the session they were started from leaks in.
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
