@@ -37,7 +37,7 @@ class Systemfaltsikon : public QObject, public Notisikon {
     Q_OBJECT
 public:
     Systemfaltsikon() {
-        if (QGuiApplication::platformName() == QLatin1String("xcb") || vardFinns()) {
+        if (x11_ || vardFinns()) {
             skapa();
             return;
         }
@@ -102,7 +102,9 @@ private:
         connect(ikon_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
             switch (r) {
             case QSystemTrayIcon::Trigger:
-                handelse(Ikonhandelse::VansterNer);
+                // Off X11 a menu of our own at the pointer has no window to hang on, and the
+                // compositor would end the connection: there the host's menu is the menu.
+                handelse(exporterad_ && !x11_ ? Ikonhandelse::Annan : Ikonhandelse::VansterNer);
                 break;
             case QSystemTrayIcon::Context:
                 // A host shows the exported menu itself on the right button.
@@ -126,6 +128,7 @@ private:
     QString tips_;
     bool synlig_ = false;
     bool exporterad_ = false;
+    const bool x11_ = QGuiApplication::platformName() == QLatin1String("xcb");
 };
 
 } // namespace

@@ -359,10 +359,11 @@ e2e_sni_vard() {
     e2e_sni_vard_klar
 }
 
-# "Avsluta" from the exported menu (with the settings dialog open) ends the program with code 0.
+# "Avsluta" from the exported menu (with the settings dialog open) ends the program with code 0;
+# e2e_avsluta_ur_sni aktivera: after a left click on the item.
 e2e_avsluta_ur_sni() {
     local kod=0
-    e2e_sni_vard avsluta
+    e2e_sni_vard avsluta "$@"
     e2e_vanta_slut 10 || kod=$?
     [ "$kod" -eq 0 ] || e2e_fel "Avsluta gav kod $kod"
     e2e_logg "Avsluta ur den exporterade menyn: kod 0"

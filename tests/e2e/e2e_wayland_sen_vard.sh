@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # On Wayland (headless Weston) a StatusNotifierItem host that registers only after the program has
 # started gets the item, with its menu and countdown, and no notice about a missing tray comes (only
-# the one that activity cannot be read under Weston); "Avsluta" from that menu ends the program
-# with code 0.
+# the one that activity cannot be read under Weston); a left click on the item leaves the program
+# running, and "Avsluta" from the menu ends it with code 0.
 source "$(dirname "$0")/e2e.sh"
 e2e_borja wayland_sen_vard
 e2e_sessionsbuss
@@ -19,4 +19,4 @@ fonster="$(e2e_wayland_fonster)"
     e2e_fel "andra fönster än upplysningen om aktiviteten: $(tr '\n' ';' <<<"$fonster")"
 e2e_logg "bara upplysningen om aktiviteten, ingen om systemfältet: $fonster"
 
-e2e_avsluta_ur_sni
+e2e_avsluta_ur_sni aktivera

@@ -3,7 +3,9 @@
 
   sni_vard.py kontroll [s] waits for an item, checks its exported menu and its tooltip, then
                          stays s seconds more
-  sni_vard.py avsluta    waits for an item (again) and chooses "Avsluta" in its menu
+  sni_vard.py avsluta [aktivera]
+                         waits for an item (again), first activates it (a left click) if asked,
+                         and chooses "Avsluta" in its menu
 
 It prints "klar" once it owns the watcher's name, then one line per finding; exit code 0 when all
 held. Ending the process lets the name go, as a restarting panel does.
@@ -173,6 +175,11 @@ def main():
         skriv("Aktiverad: nedräkningen tillbaka")
         vanta(lambda: False, float(sys.argv[2]) if len(sys.argv) > 2 else 0)
         return 0
+
+    if len(sys.argv) > 2 and sys.argv[2] == "aktivera":
+        dbus.Interface(post, "org.kde.StatusNotifierItem").Activate(dbus.Int32(10), dbus.Int32(10))
+        vanta(lambda: False, 2)
+        skriv("aktiverad (vänsterklick); programmet svarar:", bool(meny.GetLayout(0, 0, dbus.Array([], signature="s"))))
 
     # With the settings dialog open the items that open windows are off; Avsluta still works.
     valj(meny, poster, "_Inställningar")
