@@ -104,9 +104,10 @@ public:
     std::unique_ptr<Periodtimer> MainTimer;
     std::unique_ptr<Periodtimer> Ikonloop;
     std::unique_ptr<Periodtimer> MikroCheckTimer;
-    std::unique_ptr<Periodtimer> Systemfaltskoll; // once, some seconds after start
-    QList<QIcon> Iconer;                          // 0 Aktiverad, 1 Avstängd, 2 blinking on red, 3 Manuell
-    QList<QPixmap> Modeller;                      // 0 "Nicke", 1 "Lotta", 80 x 100
+    // Once, some seconds after start: is there a tray?
+    std::unique_ptr<Periodtimer> Systemfaltskoll;
+    QList<QIcon> Iconer;     // 0 Aktiverad, 1 Avstängd, 2 blinking on red, 3 Manuell
+    QList<QPixmap> Modeller; // 0 "Nicke", 1 "Lotta", 80 x 100
     TIkondata ikondata;
 
     // Scheduler state: times of day and durations as fractions of a day.
