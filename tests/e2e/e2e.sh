@@ -380,3 +380,26 @@ e2e_kwin() {
 
 # The tests make their own desktop: nothing of the session they were started from leaks in.
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+
+# SIGTERM ends the program with code 0.
+e2e_avsluta_med_term() {
+    local kod=0
+    kill -TERM "$RASTINO_PID"
+    e2e_vanta_slut 10 || kod=$?
+    [ "$kod" -eq 0 ] || e2e_fel "SIGTERM gav kod $kod"
+}
+
+# Settings for a micro-pause after one intensive minute, "timertyp" on; the exercise far enough
+# away that the micro-pause is never left out for it.
+e2e_mikropaus_efter_minuten() {
+    e2e_installningar timertyp=1 Intervall=45 mikrointervall=1 mikrokanslighet=20
+}
+
+# A key typed into the test's Mutter every 2 seconds for 90 seconds (mutter_inmatning.py), from the
+# moment its remote-desktop session has started.
+e2e_skriv_i_mutter() {
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/mutter_inmatning.py" 90 2 >"$E2E_TMP/inmatning.log" 2>&1 &
+    E2E_PIDER+=($!)
+    e2e_vanta 15 grep -q klar "$E2E_TMP/inmatning.log" ||
+        { cat "$E2E_TMP/inmatning.log" "$E2E_TMP/mutter.log" >&2; e2e_fel "ingen fjärrskrivbordssession i mutter"; }
+}

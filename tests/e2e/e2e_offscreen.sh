@@ -9,7 +9,4 @@ e2e_vanta 10 grep -q "kan inte avläsas här" "$E2E_TMP/rastino.log" || e2e_fel 
 sleep 5
 kill -0 "$RASTINO_PID" 2>/dev/null || { wait "$RASTINO_PID" || e2e_fel "programmet slutade med kod $?"; }
 e2e_logg "kör efter 5 s: $(cat "$E2E_TMP/rastino.log")"
-kill -TERM "$RASTINO_PID"
-kod=0
-e2e_vanta_slut 10 || kod=$?
-[ "$kod" -eq 0 ] || e2e_fel "SIGTERM gav kod $kod"
+e2e_avsluta_med_term

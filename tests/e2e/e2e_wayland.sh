@@ -23,7 +23,4 @@ read -r ovning storlek _ < <(e2e_wayland_fonster | sed -n 3p)
 [ "$upplysning" -le 5 ] || e2e_fel "upplysningen om klockan kom efter $upplysning s"
 [ "$systemfalt" -ge 8 ] && [ "$systemfalt" -le 15 ] || e2e_fel "upplysningen om systemfältet kom efter $systemfalt s"
 [ "$ovning" -ge 58 ] && [ "$ovning" -le 70 ] || e2e_fel "övningen ($storlek) kom efter $ovning s, inte efter en minut"
-kill -TERM "$RASTINO_PID"
-kod=0
-e2e_vanta_slut 10 || kod=$?
-[ "$kod" -eq 0 ] || e2e_fel "SIGTERM gav kod $kod"
+e2e_avsluta_med_term

@@ -7,7 +7,7 @@ source "$(dirname "$0")/e2e.sh"
 e2e_borja wayland_kwin
 e2e_sessionsbuss
 e2e_kwin
-e2e_installningar timertyp=1 Intervall=2 mikrointervall=1 mikrokanslighet=20
+e2e_mikropaus_efter_minuten
 
 "$KWIN_INMATNING" 90 2000 >"$E2E_TMP/inmatning.log" 2>&1 &
 E2E_PIDER+=($!)
@@ -20,7 +20,4 @@ e2e_logg "fönster (sekunder, storlek, titel): $(e2e_wayland_fonster | tr '\n' '
 ! grep -q "kan inte avläsas här" "$E2E_TMP/wayland.log" || e2e_fel "programmet fann ingen aktivitetskälla"
 read -r efter _ < <(e2e_wayland_fonster | grep " Mikropaus$" | head -n 1)
 [ "$efter" -ge 58 ] && [ "$efter" -le 75 ] || e2e_fel "mikropausen kom efter $efter s"
-kill -TERM "$RASTINO_PID"
-kod=0
-e2e_vanta_slut 10 || kod=$?
-[ "$kod" -eq 0 ] || e2e_fel "SIGTERM gav kod $kod"
+e2e_avsluta_med_term

@@ -6,12 +6,9 @@ source "$(dirname "$0")/e2e.sh"
 e2e_borja wayland_mutter
 e2e_sessionsbuss
 e2e_mutter
-e2e_installningar timertyp=1 Intervall=2 mikrointervall=1 mikrokanslighet=20
+e2e_mikropaus_efter_minuten
 
-/usr/bin/python3 "$(dirname "$0")/mutter_inmatning.py" 90 2 >"$E2E_TMP/inmatning.log" 2>&1 &
-E2E_PIDER+=($!)
-e2e_vanta 15 grep -q klar "$E2E_TMP/inmatning.log" ||
-    { cat "$E2E_TMP/inmatning.log" >&2; e2e_fel "ingen fjärrskrivbordssession i mutter"; }
+e2e_skriv_i_mutter
 e2e_starta_wayland
 
 e2e_vanta 100 e2e_wayland_har Mikropaus || e2e_fel "ingen mikropaus: $(e2e_wayland_fonster | tr '\n' ';')"
@@ -24,7 +21,4 @@ read -r systemfalt _ < <(e2e_wayland_fonster | sed -n 1p)
 read -r efter _ < <(e2e_wayland_fonster | sed -n 2p)
 e2e_wayland_fonster | sed -n 2p | grep -q " Mikropaus$" || e2e_fel "ett fönster till före mikropausen"
 [ "$efter" -ge 58 ] && [ "$efter" -le 75 ] || e2e_fel "mikropausen kom efter $efter s"
-kill -TERM "$RASTINO_PID"
-kod=0
-e2e_vanta_slut 10 || kod=$?
-[ "$kod" -eq 0 ] || e2e_fel "SIGTERM gav kod $kod"
+e2e_avsluta_med_term

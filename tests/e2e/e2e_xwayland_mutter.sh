@@ -7,17 +7,15 @@ source "$(dirname "$0")/e2e.sh"
 e2e_borja xwayland_mutter
 e2e_sessionsbuss
 e2e_mutter
-e2e_installningar timertyp=1 Intervall=2 mikrointervall=1 mikrokanslighet=20
+e2e_mikropaus_efter_minuten
 
-/usr/bin/python3 "$(dirname "$0")/mutter_inmatning.py" 90 2 >"$E2E_TMP/inmatning.log" 2>&1 &
-E2E_PIDER+=($!)
-e2e_vanta 15 grep -q klar "$E2E_TMP/inmatning.log" ||
-    { cat "$E2E_TMP/inmatning.log" >&2; e2e_fel "ingen fjärrskrivbordssession i mutter"; }
+e2e_skriv_i_mutter
 export XDG_SESSION_TYPE=wayland QT_QPA_PLATFORM=xcb
 e2e_starta
 start=$(date +%s)
 e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
-e2e_vanta 100 e2e_har_fonster Mikropaus || e2e_fel "ingen mikropaus efter $(($(date +%s) - start)) s"
+e2e_vanta 100 e2e_har_fonster Mikropaus ||
+    e2e_fel "ingen mikropaus efter $(($(date +%s) - start)) s; inmatning: $(tr '\n' ";" <"$E2E_TMP/inmatning.log")"
 efter=$(($(date +%s) - start))
 e2e_skarmbild 1-mikropaus
 e2e_logg "mikropausen efter $efter s; inmatning: $(tr '\n' ';' <"$E2E_TMP/inmatning.log")"

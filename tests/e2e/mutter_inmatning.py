@@ -14,14 +14,29 @@ import dbus
 TJANST = "org.gnome.Mutter.RemoteDesktop"
 
 
-def main():
-    sekunder, mellanrum = float(sys.argv[1]), float(sys.argv[2])
-    buss = dbus.SessionBus()
+def bered(buss):
     fjarr = dbus.Interface(buss.get_object(TJANST, "/org/gnome/Mutter/RemoteDesktop"), TJANST)
     session = dbus.Interface(buss.get_object(TJANST, fjarr.CreateSession()), TJANST + ".Session")
     session.Start()
     vila = dbus.Interface(buss.get_object("org.gnome.Mutter.IdleMonitor", "/org/gnome/Mutter/IdleMonitor/Core"),
                           "org.gnome.Mutter.IdleMonitor")
+    vila.GetIdletime()
+    return session, vila
+
+
+def main():
+    sekunder, mellanrum = float(sys.argv[1]), float(sys.argv[2])
+    buss = dbus.SessionBus()
+    # Mutter takes its bus names one by one while it starts: ready once both interfaces answer.
+    grans = time.monotonic() + 15
+    while True:
+        try:
+            session, vila = bered(buss)
+            break
+        except dbus.DBusException:
+            if time.monotonic() > grans:
+                raise
+            time.sleep(0.1)
     print("klar", flush=True)
     slut = time.monotonic() + sekunder
     forsta = True
