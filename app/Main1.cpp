@@ -41,6 +41,8 @@ qint64 ms(double dygnsdel) {
 }
 
 const qint64 kFyraMinuter = 4 * 60'000;
+const qint64 kKontrollperiod = 4'000;
+const int kSystemfaltsvantan = 10'000;
 
 // In 64 bits: 65 535 minutes (a hand-typed -1) are beyond an int of milliseconds.
 qint64 timerintervall() {
@@ -105,6 +107,9 @@ TMainform::TMainform(QWidget* parent)
     MikroCheckTimer->sattIntervall(4000);
     MikroCheckTimer->sattHandlare([this] { felrapport::skyddat([this] { MikroCheckTimerTimer(); }); });
     MikroCheckTimer->sattPa(true);
+    Systemfaltskoll = tjanster().timers->skapa();
+    Systemfaltskoll->sattIntervall(kSystemfaltsvantan);
+    Systemfaltskoll->sattHandlare([this] { felrapport::skyddat([this] { SystemfaltskollTimer(); }); });
 
     Iconer = {ikoner::ikon(ikoner::Variant::Vanlig), ikoner::ikon(ikoner::Variant::Overstruken),
               ikoner::ikon(ikoner::Variant::RodBotten), ikoner::ikon(ikoner::Variant::RodMarkering)};
@@ -177,7 +182,9 @@ void TMainform::FormCreate() {
     ikondata.sattTips(QStringLiteral("Rastino"));
     tjanster().notisikon->sattHandlare(
         [this](Ikonhandelse h) { felrapport::skyddat([&] { IkonMeddelande(h); }); });
+    tjanster().notisikon->sattMeny(PopupMenu1);
     tjanster().notisikon->laggTill(ikondata.ikon, ikondata.tipstext());
+    Systemfaltskoll->sattPa(true);
 
     SkapaGlobala();
     try {
@@ -209,15 +216,7 @@ void TMainform::FormCreate() {
     ovningsstart = t;
     BeraknaOvningstid();
 
-    Aktivitetskalla* aktivitet = tjanster().aktivitet;
-    aktivitet->sattMottagare([this](int meddelande, long forsta) {
-        if (meddelande == kMusmeddelande)
-            MusAktivitet(forsta);
-        else if (meddelande == kTangentmeddelande)
-            TangentAktivitet();
-    });
-    aktivitet->startaMus(ikondata.fonster, kMusmeddelande);
-    aktivitet->startaTangentbord(ikondata.fonster, kTangentmeddelande);
+    startaAktivitet();
     uppstartklar = true;
 
     switch (Parametrar.mode) {
@@ -238,6 +237,34 @@ void TMainform::FormCreate() {
                                    "Vill du aktivera Rastino igen?"),
                     this))
         AktiveradClick();
+    if (!harAktivitet())
+        ruta::upplysning(
+            QStringLiteral("Rastino kan inte läsa av tangentbord och mus på det här skrivbordet. "
+                           "Övningspauserna kommer därför efter klockan, och inga mikropauser "
+                           "erbjuds."));
+}
+
+void TMainform::startaAktivitet() {
+    Aktivitetskalla* aktivitet = tjanster().aktivitet;
+    aktivitet->sattMottagare([this](int meddelande, long forsta) {
+        if (meddelande == kMusmeddelande)
+            MusAktivitet(forsta);
+        else if (meddelande == kTangentmeddelande)
+            TangentAktivitet();
+    });
+    aktivitet->startaMus(ikondata.fonster, kMusmeddelande);
+    aktivitet->startaTangentbord(ikondata.fonster, kTangentmeddelande);
+    forraVagg = nu();
+    forraMonoton = tjanster().klocka->monotonMs();
+    tjanster().klocka->sattVidUppvaknande([this] { felrapport::skyddat([this] { tidshopp(::nu()); }); });
+}
+
+void TMainform::SystemfaltskollTimer() {
+    Systemfaltskoll->sattPa(false);
+    if (!tjanster().notisikon->iSystemfalt())
+        ruta::upplysning(QStringLiteral("Rastino hittar inget systemfält att visa sin ikon och meny i. "
+                                        "Pauserna kommer ändå. Ett systemfält ger till exempel tillägget "
+                                        "AppIndicator i GNOME; ikonen visas där så snart det finns."));
 }
 
 void TMainform::FormDestroy() {
@@ -249,6 +276,7 @@ void TMainform::FormDestroy() {
     tjanster().aktivitet->stoppaMus();
     tjanster().aktivitet->stoppaTangentbord();
     tjanster().aktivitet->sattMottagare(nullptr);
+    tjanster().klocka->sattVidUppvaknande(nullptr);
 }
 
 void TMainform::closeEvent(QCloseEvent* e) {
@@ -274,6 +302,7 @@ void TMainform::lagesbyte(int ikon, bool manuell) {
     MainTimer->sattIntervall(timerintervall());
     intensivstart = nu();
     MainTimer->sattPa(true);
+    uppdateraTips(nu());
     SparaInstallningar();
 }
 
@@ -294,6 +323,7 @@ void TMainform::AvstangdClick() {
     MikroCheckTimer->sattPa(false);
     ovningsvantan_.slapp();
     mikrovantan_.slapp();
+    uppdateraTips(nu());
     SparaInstallningar();
 }
 
@@ -308,8 +338,46 @@ void TMainform::TangentAktivitet() {
     tangenttid = nu();
 }
 
+bool TMainform::harAktivitet() const {
+    return tjanster().aktivitet->sort() != Aktivitetssort::Ingen;
+}
+
+void TMainform::lasTomgang(double t) {
+    if (const std::optional<qint64> vila = tjanster().aktivitet->tomgangMs()) {
+        mustid = t - tid::millisekunder(static_cast<double>(*vila));
+        tangenttid = mustid;
+    }
+}
+
+void TMainform::tidshopp(double t) {
+    const qint64 monoton = tjanster().klocka->monotonMs();
+    // The wall clock is a time of day: its step is taken the short way round midnight.
+    const qint64 dygn = 86'400'000;
+    const qint64 vagg = ((ms(t - forraVagg) % dygn) + dygn + dygn / 2) % dygn - dygn / 2;
+    const qint64 hopp = vagg - (monoton - forraMonoton);
+    forraVagg = t;
+    forraMonoton = monoton;
+    if (std::llabs(hopp) <= kKontrollperiod)
+        return;
+    // Time without input: a natural pause, and after more than 4 minutes a new exercise interval.
+    intensivstart = t;
+    mustid = std::min(mustid, t);
+    tangenttid = std::min(tangenttid, t);
+    if (std::llabs(hopp) <= kFyraMinuter) {
+        // The timer did not count the jump: the countdown follows it.
+        ovningsstart += tid::millisekunder(static_cast<double>(hopp));
+        return;
+    }
+    ovningsstart = t;
+    if (MainTimer->pa()) {
+        MainTimer->sattPa(false);
+        MainTimer->sattPa(true);
+    }
+}
+
 bool TMainform::tomgangsregel(double t) const {
-    return Parametrar.timertyp && ms(t - mustid) > kFyraMinuter && ms(t - tangenttid) > kFyraMinuter;
+    return harAktivitet() && Parametrar.timertyp && ms(t - mustid) > kFyraMinuter &&
+           ms(t - tangenttid) > kFyraMinuter;
 }
 
 // ---- The exercise timer and the series ----
@@ -334,6 +402,7 @@ bool TMainform::hallsTillbaka(Vantan& vantan, double t) {
 
 void TMainform::MainTimerTimer() {
     const double t = nu();
+    lasTomgang(t);
     if (tomgangsregel(t)) {
         ovningsvantan_.slapp();
         intensivstart = t;
@@ -468,6 +537,13 @@ void TMainform::sattIkon(int index) {
     andraIkon();
 }
 
+void TMainform::uppdateraTips(double t) {
+    if (!tjanster().notisikon->exporterad())
+        return;
+    ikondata.sattTips(Ovanu->isEnabled() && !lageavstangd ? nedrakning(t) : QStringLiteral("Rastino"));
+    andraIkon();
+}
+
 void TMainform::andraIkon() {
     tjanster().notisikon->andra(ikondata.ikon, ikondata.tipstext());
 }
@@ -532,6 +608,9 @@ void TMainform::OmClick() {
 
 void TMainform::MikroCheckTimerTimer() {
     const double t = nu();
+    tidshopp(t);
+    lasTomgang(t);
+    uppdateraTips(t);
     if (tomgangsregel(t)) {
         MainTimer->sattPa(false);
         if (!lageavstangd)
@@ -551,7 +630,7 @@ void TMainform::MikroCheckTimerTimer() {
     }
     const bool mus = Parametrar.muskontroll;
     const bool tangent = Parametrar.keykontroll;
-    if (!mus && !tangent) {
+    if ((!mus && !tangent) || !harAktivitet()) {
         mikrovantan_.slapp();
         return;
     }

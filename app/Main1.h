@@ -71,6 +71,15 @@ public:
 
     // The idle rule: only with "timertyp" on; idle when both inputs have rested more than 4 minutes.
     bool tomgangsregel(double nu) const;
+    // Whether the desktop lets the program read any activity at all.
+    bool harAktivitet() const;
+    // An idle-time source's answer, as both activity stamps.
+    void lasTomgang(double nu);
+    // A suspend or a clock set by hand: the wall clock has moved against the monotonic one.
+    void tidshopp(double nu);
+    // The countdown in the tooltip, for a tray that shows the tooltip without asking.
+    void uppdateraTips(double nu);
+    void SystemfaltskollTimer();
     // Sets icon i of Iconer as the tray icon.
     void sattIkon(int index);
     // The hover text of the tray icon at a given moment.
@@ -96,6 +105,8 @@ public:
     std::unique_ptr<Periodtimer> MainTimer;
     std::unique_ptr<Periodtimer> Ikonloop;
     std::unique_ptr<Periodtimer> MikroCheckTimer;
+    // Once, some seconds after start: is there a tray?
+    std::unique_ptr<Periodtimer> Systemfaltskoll;
     QList<QIcon> Iconer;     // 0 Aktiverad, 1 Avstängd, 2 blinking on red, 3 Manuell
     QList<QPixmap> Modeller; // 0 "Nicke", 1 "Lotta", 80 x 100
     TIkondata ikondata;
@@ -111,6 +122,9 @@ public:
     bool hoppaover = false;
     bool blinkfas = false;
     int ikonindex = -1; // -1: the program's own icon
+    // The two clocks at the last look, to see a jump between them.
+    double forraVagg = 0;
+    qint64 forraMonoton = 0;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -127,6 +141,7 @@ private:
     void kommerOvning();
     // Whether a due break waits for the user to leave a fullscreen window or do-not-disturb.
     bool hallsTillbaka(Vantan& vantan, double nu);
+    void startaAktivitet();
 
     bool skapad_ = false;
     bool forstord_ = false;

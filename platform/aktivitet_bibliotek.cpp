@@ -1,5 +1,5 @@
 #include "platform/aktivitetskalla.h"
-#include "platform/riktiga.h"
+#include "platform/aktivitetskallor.h"
 
 #include "hooks/rastextras.h"
 
@@ -17,6 +17,14 @@
 
 namespace {
 
+#if defined(RASTINO_XCB)
+// The offscreen platform also answers as an X11 application, but without a connection.
+xcb_connection_t* x11Anslutning() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+#endif
+
 // The library's messages arrive at the main window's native window; this filter takes them off the
 // event stream and hands them on.
 class Aktivitetsbibliotek : public Aktivitetskalla, public QAbstractNativeEventFilter {
@@ -25,8 +33,7 @@ public:
 #if defined(RASTINO_XCB)
         // Only an X11 window can take the library's ClientMessages: on another platform (Wayland,
         // offscreen) winId() is no X window and the library is not started.
-        if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-            xcb_connection_t* c = x11->connection();
+        if (xcb_connection_t* c = x11Anslutning()) {
             const char namn[] = RASTEXTRAS_ATOM;
             xcb_intern_atom_reply_t* svar =
                 xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof namn - 1, namn), nullptr);
@@ -126,5 +133,9 @@ private:
 } // namespace
 
 std::unique_ptr<Aktivitetskalla> skapaAktivitetsbibliotek() {
+#if defined(RASTINO_XCB)
+    if (!x11Anslutning())
+        return nullptr;
+#endif
     return std::make_unique<Aktivitetsbibliotek>();
 }

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QtGlobal>
 #include <cstdint>
 #include <functional>
+#include <optional>
+
+// What a source can tell: each input as a message (the library), only how long the user has been
+// idle (the desktop's idle information, which cannot tell keyboard from mouse), or nothing at all.
+enum class Aktivitetssort { Meddelanden, Tomgangstid, Ingen };
 
 // The activity hook library's contract: after a start call with a native window and a message
 // number the library delivers that message to the window for each keyboard or mouse notification,
@@ -15,6 +21,11 @@ public:
     virtual void startaTangentbord(std::uintptr_t fonster, int meddelande) = 0;
     virtual void stoppaMus() = 0;
     virtual void stoppaTangentbord() = 0;
+
+    virtual Aktivitetssort sort() const { return Aktivitetssort::Meddelanden; }
+    // Milliseconds since the last input of any kind, for an idle-time source. Read by the
+    // program's existing checks: a source never wakes the program up on a timer of its own.
+    virtual std::optional<qint64> tomgangMs() { return std::nullopt; }
 
     // Where the messages that arrive at the window go.
     void sattMottagare(Mottagare m) { mottagare_ = std::move(m); }

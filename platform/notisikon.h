@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class QMenu;
+
 // What happened over the notification-area icon.
 enum class Ikonhandelse { Rorelse, VansterNer, HogerNer, Annan };
 
@@ -14,6 +16,14 @@ public:
     virtual void laggTill(const QIcon& ikon, const QString& tips) = 0;
     virtual void andra(const QIcon& ikon, const QString& tips) = 0;
     virtual void taBort() = 0;
+
+    // The menu for a tray that shows it itself (a StatusNotifierItem host); an XEmbed tray never
+    // gets it: there the program opens its menu on a click.
+    virtual void sattMeny(QMenu* meny) = 0;
+    // A StatusNotifierItem host shows the tooltip without asking: the program keeps it current.
+    virtual bool exporterad() const = 0;
+    // Some tray shows the icon now.
+    virtual bool iSystemfalt() const = 0;
 
     void sattHandlare(std::function<void(Ikonhandelse)> f) { handlare_ = std::move(f); }
 

@@ -16,7 +16,7 @@ struct RiktigaTjanster::Data {
     std::unique_ptr<Ljud> ljud = skapaSystemljud();
     std::unique_ptr<Webboppnare> webb = skapaSkrivbordsoppnare();
     std::unique_ptr<Notisikon> notisikon = skapaSystemfaltsikon();
-    std::unique_ptr<Aktivitetskalla> aktivitet = skapaAktivitetsbibliotek();
+    std::unique_ptr<Aktivitetskalla> aktivitet = skapaAktivitetskalla();
     std::unique_ptr<Skrivbord> skrivbord = skapaSkrivbord();
 };
 

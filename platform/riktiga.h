@@ -29,4 +29,7 @@ std::unique_ptr<QMessageBox> byggRuta(const Ruta& ruta);
 std::unique_ptr<Ljud> skapaSystemljud();
 std::unique_ptr<Webboppnare> skapaSkrivbordsoppnare();
 std::unique_ptr<Notisikon> skapaSystemfaltsikon();
+// The X11 or Windows activity library; null where there is no X connection.
 std::unique_ptr<Aktivitetskalla> skapaAktivitetsbibliotek();
+// The activity source this desktop offers, chosen once at start.
+std::unique_ptr<Aktivitetskalla> skapaAktivitetskalla();

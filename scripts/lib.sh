@@ -10,6 +10,7 @@ PAKET_BYGG=(cmake ninja-build pkg-config g++ qt6-base-dev qt6-translations-l10n 
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libx11-dev libxi-dev libxcb1-dev
     libxcb-xinput-dev libcanberra-dev fonts-dejavu-core fonts-liberation2)
 PAKET_BYGG+=(libmpeg2-4-dev)  # the video player's decoder
+PAKET_BYGG+=(libwayland-dev wayland-protocols)  # idle information from Wayland compositors
 # The virtual display with a tray, for scripts/run on a machine without a display.
 PAKET_SKARM=(xvfb icewm x11-utils imagemagick)
 # The tests and benchmarks.
@@ -17,6 +18,10 @@ PAKET_TEST=(libgtest-dev libgmock-dev xvfb icewm xdotool x11-utils imagemagick m
     libclang-rt-14-dev)
 PAKET_TEST+=(wmctrl x11-xserver-utils)  # the fullscreen end-to-end test: wmctrl and xrandr
 PAKET_TEST+=(dbus-daemon)  # the do-not-disturb test runs its own session bus
+PAKET_TEST+=(python3-dbus python3-gi)  # a StatusNotifierItem host of the tests' own
+PAKET_TEST+=(weston qt6-wayland)  # the program under a real Wayland compositor
+PAKET_TEST+=(mutter)  # a compositor with idle information and a way to type into it
+PAKET_TEST+=(kwin-wayland plasma-wayland-protocols)  # the one with ext-idle-notify-v1, and its fake input
 
 # Building and checking the Debian package (its own build dependencies are in debian/control).
 PAKET_PAKET=(debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream)

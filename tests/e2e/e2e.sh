@@ -394,4 +394,142 @@ e2e_nedrakning_sek() {
     e2e_logg "tooltip: $text"
     [[ "$text" =~ ([0-9]{2})[:.]([0-9]{2})[:.]([0-9]{2}) ]] || return 1
     echo $((10#${BASH_REMATCH[1]} * 3600 + 10#${BASH_REMATCH[2]} * 60 + 10#${BASH_REMATCH[3]}))
+
+# A private session bus of the test's own; exports DBUS_SESSION_BUS_ADDRESS.
+e2e_sessionsbuss() {
+    local fil="$E2E_TMP/buss.adress" i
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$fil" >/dev/null 2>&1 &
+    E2E_PIDER+=($!)
+    disown
+    for ((i = 0; i < 100; i++)); do
+        [ -s "$fil" ] && break
+        sleep 0.05
+    done
+    [ -s "$fil" ] || e2e_fel "dbus-daemon startade inte"
+    DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$fil")"
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+# e2e_vanta_pa_rad <seconds> <file> <text>: waits until the file has a line with the text.
+e2e_vanta_pa_rad() { e2e_vanta "$1" grep -q -- "$3" "$2"; }
+
+# e2e_kompositor <name> <command...>: a Wayland compositor of the test's own on the socket
+# WAYLAND_DISPLAY (exported), its output in <name>.log.
+e2e_kompositor() {
+    local namn="$1" i
+    shift
+    export WAYLAND_DISPLAY="wayland-rastino-$$"
+    "$@" >"$E2E_TMP/$namn.log" 2>&1 &
+    E2E_PIDER+=($!)
+    disown
+    for ((i = 0; i < 150; i++)); do
+        [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && return 0
+        sleep 0.1
+    done
+    cat "$E2E_TMP/$namn.log" >&2
+    e2e_fel "$namn startade inte"
+}
+
+# A headless Weston (no idle information, no tray).
+e2e_weston() {
+    e2e_kompositor weston weston --backend=headless-backend.so --socket="wayland-rastino-$$" --idle-time=0 \
+        --width=1280 --height=800
+}
+
+# The program's Wayland windows in the order they were made: seconds since its first request (it asks
+# for the registry first), the fixed size and the title (from its protocol log, WAYLAND_DEBUG=client).
+e2e_wayland_fonster() {
+    awk -F'[][]' '/^\[ *[0-9.]+\]/ { t = $2 + 0; if (!borjan) borjan = t }
+        /xdg_toplevel@[0-9]+\.set_min_size\(/ { match($0, /\([0-9]+, [0-9]+\)/); storlek = substr($0, RSTART + 1, RLENGTH - 2); sub(/, /, "x", storlek) }
+        /xdg_toplevel@[0-9]+\.set_title\(/ { match($0, /set_title\("[^"]*"/)
+            printf "%d %s %s\n", (t - borjan) / 1000, storlek, substr($0, RSTART + 11, RLENGTH - 12) }' \
+        "$E2E_TMP/wayland.log"
+}
+
+# A headless Mutter on the test's session bus (its idle monitor and remote-desktop interface).
+e2e_mutter() {
+    e2e_kompositor mutter mutter --headless --wayland --no-x11 --virtual-monitor 1280x800 \
+        --wayland-display="wayland-rastino-$$"
+}
+
+# e2e_starta_wayland: the program as a Wayland client; only the requests that make windows are kept
+# from its protocol log (see e2e_wayland_fonster), with its own lines.
+e2e_starta_wayland() {
+    (
+        cd "$E2E_DATA"
+        unset DISPLAY
+        export QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client
+        exec "$RASTINO" > >(grep --line-buffered -e get_registry -e xdg_toplevel -e Rastino >"$E2E_TMP/wayland.log") 2>&1
+    ) &
+    RASTINO_PID=$!
+    E2E_PIDER+=("$RASTINO_PID")
+}
+e2e_minst_fonster() { [ "$(e2e_wayland_fonster | wc -l)" -ge "$1" ]; }
+e2e_wayland_har() { e2e_wayland_fonster | grep -q " $1\$"; }
+
+# e2e_sni_vard_starta <phase> [args]: the test's StatusNotifierItem host (sni_vard.py), once it owns
+# the watcher's name; e2e_sni_vard_klar waits until it is done, shows its findings on stderr and
+# fails the test when they did not hold. e2e_sni_vard does both.
+e2e_sni_vard_starta() {
+    E2E_SNI_LOGG="$E2E_TMP/vard-$1.log"
+    E2E_SNI_FAS="$1"
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/sni_vard.py" "$@" >"$E2E_SNI_LOGG" 2>&1 &
+    E2E_SNI_PID=$!
+    E2E_PIDER+=("$E2E_SNI_PID")
+    e2e_vanta_pa_rad 10 "$E2E_SNI_LOGG" klar || { cat "$E2E_SNI_LOGG" >&2; e2e_fel "värden startade inte"; }
+}
+e2e_sni_vard_klar() {
+    local kod=0
+    wait "$E2E_SNI_PID" || kod=$?
+    cat "$E2E_SNI_LOGG" >&2
+    [ "$kod" -eq 0 ] || e2e_fel "värden ($E2E_SNI_FAS): det som skulle hålla höll inte"
+}
+e2e_sni_vard() {
+    e2e_sni_vard_starta "$@"
+    e2e_sni_vard_klar
+}
+
+# "Avsluta" from the exported menu (with the settings dialog open) ends the program with code 0;
+# e2e_avsluta_ur_sni aktivera: after a left click on the item.
+e2e_avsluta_ur_sni() {
+    local kod=0
+    e2e_sni_vard avsluta "$@"
+    e2e_vanta_slut 10 || kod=$?
+    [ "$kod" -eq 0 ] || e2e_fel "Avsluta gav kod $kod"
+    e2e_logg "Avsluta ur den exporterade menyn: kod 0"
+}
+
+# A KWin of the test's own (virtual output) with its permission checks off, so that the test's
+# client may type through the fake-input protocol. Debian gives kwin_wayland a file capability
+# (realtime scheduling) that a container may not grant at exec; a copy without it runs the same.
+e2e_kwin() {
+    cp "$(command -v kwin_wayland)" "$E2E_TMP/kwin_wayland"
+    KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 QT_QPA_PLATFORM=wayland e2e_kompositor kwin "$E2E_TMP/kwin_wayland" \
+        --virtual --socket "wayland-rastino-$$" --width 1280 --height 800
+}
+
+# The tests make their own desktop: nothing of the session they were started from leaks in.
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
+
+# SIGTERM ends the program with code 0.
+e2e_avsluta_med_term() {
+    local kod=0
+    kill -TERM "$RASTINO_PID"
+    e2e_vanta_slut 10 || kod=$?
+    [ "$kod" -eq 0 ] || e2e_fel "SIGTERM gav kod $kod"
+}
+
+# Settings for a micro-pause after one intensive minute, "timertyp" on; the exercise far enough
+# away that the micro-pause is never left out for it.
+e2e_mikropaus_efter_minuten() {
+    e2e_installningar timertyp=1 Intervall=45 mikrointervall=1 mikrokanslighet=20
+}
+
+# A key typed into the test's Mutter every 2 seconds for 90 seconds (mutter_inmatning.py), from the
+# moment its remote-desktop session has started.
+e2e_skriv_i_mutter() {
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/mutter_inmatning.py" 90 2 >"$E2E_TMP/inmatning.log" 2>&1 &
+    E2E_PIDER+=($!)
+    e2e_vanta 15 grep -q klar "$E2E_TMP/inmatning.log" ||
+        { cat "$E2E_TMP/inmatning.log" "$E2E_TMP/mutter.log" >&2; e2e_fel "ingen fjärrskrivbordssession i mutter"; }
 }

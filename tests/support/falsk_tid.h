@@ -31,7 +31,14 @@ public:
     // Moves time on to the next due timer and fires it; false when none is on.
     bool tillNastaTimer();
 
-    qint64 monotonMs() const { return monoton_; }
+    qint64 monotonMs() const override { return monoton_; }
+    // The wall clock moves on (or back) while the monotonic count and the timers stand still: a
+    // suspend, or a clock set by hand.
+    void hoppaVaggklocka(qint64 ms) {
+        dygnsstart_ = ((dygnsstart_ + ms) % 86'400'000 + 86'400'000) % 86'400'000;
+    }
+    // The system's word that the machine has woken.
+    void vaknaUpp() { uppvaknat(); }
     // The time of day in milliseconds since midnight.
     qint64 dygnsMs() const;
     int antalSovningar() const { return sovningar_; }

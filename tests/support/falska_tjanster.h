@@ -59,8 +59,14 @@ public:
     void laggTill(const QIcon& ikon, const QString& tips) override;
     void andra(const QIcon& ikon, const QString& tips) override;
     void taBort() override;
+    void sattMeny(QMenu* m) override { meny = m; }
+    bool exporterad() const override { return somObjekt; }
+    bool iSystemfalt() const override { return systemfalt; }
     void skicka(Ikonhandelse h) { handelse(h); }
 
+    bool somObjekt = false; // a StatusNotifierItem host shows it
+    bool systemfalt = true;
+    QMenu* meny = nullptr;
     bool synlig = false;
     QIcon ikon;
     QString tips;
@@ -75,6 +81,11 @@ public:
     void stoppaTangentbord() override { logg.append(QStringLiteral("KeyboardHook_Stop")); }
     // A message as the library would deliver it.
     void skicka(int meddelande, long forsta = 0) { leverera(meddelande, forsta); }
+    Aktivitetssort sort() const override { return sorten; }
+    std::optional<qint64> tomgangMs() override { return tomgang ? tomgang() : std::nullopt; }
+
+    Aktivitetssort sorten = Aktivitetssort::Meddelanden;
+    std::function<std::optional<qint64>()> tomgang; // an idle-time source's answer
 
     QStringList logg; // "MouseHook_Start 1025", ...
 };
