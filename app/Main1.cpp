@@ -16,6 +16,8 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <algorithm>
@@ -58,7 +60,15 @@ double pausgransIBruk() {
 }
 
 QPixmap laddaModell(const QString& namn) {
-    QPixmap bild(sokvag::hitta(QStringLiteral("modeller\\") + namn + QStringLiteral(".bmp")));
+    const QString fil = sokvag::hitta(QStringLiteral("modeller\\") + namn + QStringLiteral(".bmp"));
+    QPixmap bild;
+    if (QFileInfo(fil).isFile()) {
+        // Read as the BMP it is, with Qt's own reader: guessing the format would load every image
+        // plugin at start-up, for pictures that are always BMP.
+        QImageReader lasare(fil, "bmp");
+        lasare.setAutoDetectImageFormat(false);
+        bild = QPixmap::fromImage(lasare.read());
+    }
     if (bild.isNull()) {
         bild = QPixmap(80, 100);
         bild.fill(Qt::white);
