@@ -394,6 +394,7 @@ e2e_nedrakning_sek() {
     e2e_logg "tooltip: $text"
     [[ "$text" =~ ([0-9]{2})[:.]([0-9]{2})[:.]([0-9]{2}) ]] || return 1
     echo $((10#${BASH_REMATCH[1]} * 3600 + 10#${BASH_REMATCH[2]} * 60 + 10#${BASH_REMATCH[3]}))
+}
 
 # A private session bus of the test's own; exports DBUS_SESSION_BUS_ADDRESS.
 e2e_sessionsbuss() {
