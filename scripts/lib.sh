@@ -16,6 +16,7 @@ PAKET_SKARM=(xvfb icewm x11-utils imagemagick)
 # The tests and benchmarks.
 PAKET_TEST=(libgtest-dev libgmock-dev xvfb icewm xdotool x11-utils imagemagick mingw-w64 clang
     libclang-rt-14-dev)
+PAKET_TEST+=(x11-xkb-utils)  # the end-to-end tests' Swedish keyboard (setxkbmap)
 PAKET_TEST+=(wmctrl x11-xserver-utils)  # the fullscreen end-to-end test: wmctrl and xrandr
 PAKET_TEST+=(dbus-daemon)  # the do-not-disturb test runs its own session bus
 PAKET_TEST+=(python3-dbus python3-gi)  # a StatusNotifierItem host of the tests' own

@@ -64,6 +64,9 @@ e2e_skarm() {
     starta_xvfb "${E2E_SKARMSTORLEK:-1280x800}" || e2e_fel "Xvfb startade inte"
     E2E_PIDER+=("$XVFB_PID")
     disown "$XVFB_PID"
+    # A Swedish keyboard, as the program's users have: "ö" has a key of its own, so xdotool never
+    # remaps the keyboard under the running program to type an access key.
+    setxkbmap -layout se || e2e_fel "setxkbmap satte inte den svenska tangentbordslayouten"
     icewm >"$E2E_TMP/icewm.log" 2>&1 &
     E2E_PIDER+=($!)
     disown
