@@ -125,6 +125,19 @@ private:
 
 } // namespace
 
+// Every place of a save is taken once.
+constexpr bool arEnSkrivordning() {
+    bool tagen[std::size(kInstallningar)] = {};
+    for (const Installning& i : kInstallningar) {
+        if (i.skrivplats < 0 || i.skrivplats >= static_cast<int>(std::size(kInstallningar)) ||
+            tagen[i.skrivplats])
+            return false;
+        tagen[i.skrivplats] = true;
+    }
+    return true;
+}
+static_assert(arEnSkrivordning());
+
 void SparaInstallningar() {
     TParametrar& p = Parametrar;
     std::array<const Installning*, std::size(kInstallningar)> ordning{};
