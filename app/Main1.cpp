@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 TMainform* Mainform = nullptr;
