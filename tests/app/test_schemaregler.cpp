@@ -83,86 +83,56 @@ TEST(Schemaregler, TimeJumpAgainstTheMonotonicClock) {
 }
 
 TEST(Schemaregler, MicroPauseDecision) {
-    const qint64 nu = 10 * 3'600'000;
-    // Watched inputs, 15 minutes of intensive work, a sensitivity of 20 seconds, the exercise far off.
-    const auto lage = [&](auto&& andra) {
-        Mikrolage l{.mus = true,
-                    .tangent = true,
-                    .aktivitet = true,
-                    .nu = vid(nu),
-                    .mustid = vid(nu),
-                    .tangenttid = vid(nu),
-                    .intensivstart = vid(nu - 15 * kMin - 1),
-                    .ovningsstart = vid(nu - 15 * kMin),
-                    .ovningstid = vid(45 * kMin),
-                    .mikrotid = vid(15 * kMin),
-                    .pausgrans = vid(20'000)};
-        andra(l);
-        return mikrobeslut(l);
-    };
+    // A micro-interval of 15 minutes and a sensitivity of 20 seconds; times in milliseconds before now
+    // (rests, intensive work) or after the start of the intensive work (the exercise).
+    constexpr qint64 kLangtBort = 45 * kMin;
     struct Fall {
         const char* namn;
-        std::function<void(Mikrolage&)> andra;
+        bool mus, tangent, aktivitet;
+        qint64 musvila, tangentvila, arbete, ovningEfterStart;
         Mikrobeslut beslut;
     } const fall[] = {
-        {"due", [](Mikrolage&) {}, Mikrobeslut::Dags},
-        {"exactly mikrotid is not more", [&](Mikrolage& l) { l.intensivstart = vid(nu - 15 * kMin); },
-         Mikrobeslut::Ejannu},
-        {"nothing watched", [](Mikrolage& l) { l.mus = l.tangent = false; }, Mikrobeslut::Ingen},
-        {"no readable input", [](Mikrolage& l) { l.aktivitet = false; }, Mikrobeslut::Ingen},
+        {"due", true, true, true, 0, 0, 15 * kMin + 1, kLangtBort, Mikrobeslut::Dags},
+        {"exactly mikrotid is not more", true, true, true, 0, 0, 15 * kMin, kLangtBort, Mikrobeslut::Ejannu},
+        {"nothing watched", false, false, true, 0, 0, 15 * kMin + 1, kLangtBort, Mikrobeslut::Ingen},
+        {"no readable input", true, true, false, 0, 0, 15 * kMin + 1, kLangtBort, Mikrobeslut::Ingen},
         // The sensitivity is strict: exactly 20 seconds is no rest.
-        {"both rested 20 s", [&](Mikrolage& l) { l.mustid = l.tangenttid = vid(nu - 20'000); },
+        {"both rested 20 s", true, true, true, 20'000, 20'000, 15 * kMin + 1, kLangtBort, Mikrobeslut::Dags},
+        {"both rested 20.001 s", true, true, true, 20'001, 20'001, 0, kLangtBort, Mikrobeslut::Vila},
+        {"only the mouse watched, rested 20 s", true, false, true, 20'000, 0, 15 * kMin + 1, kLangtBort,
          Mikrobeslut::Dags},
-        {"both rested 20.001 s", [&](Mikrolage& l) { l.mustid = l.tangenttid = vid(nu - 20'001); },
-         Mikrobeslut::Vila},
-        {"only the mouse watched, rested 20 s",
-         [&](Mikrolage& l) {
-             l.tangent = false;
-             l.mustid = vid(nu - 20'000);
-         },
+        {"only the keyboard watched, rested 20 s", false, true, true, 0, 20'000, 15 * kMin + 1, kLangtBort,
          Mikrobeslut::Dags},
-        {"only the keyboard watched, rested 20 s",
-         [&](Mikrolage& l) {
-             l.mus = false;
-             l.tangenttid = vid(nu - 20'000);
-         },
+        {"only the mouse rested, both watched", true, true, true, 60'000, 0, 15 * kMin + 1, kLangtBort,
          Mikrobeslut::Dags},
-        {"only the mouse rested, both watched", [&](Mikrolage& l) { l.mustid = vid(nu - 60'000); },
-         Mikrobeslut::Dags},
-        {"the mouse rested, only it watched",
-         [&](Mikrolage& l) {
-             l.tangent = false;
-             l.mustid = vid(nu - 60'000);
-         },
-         Mikrobeslut::Vila},
-        {"the keyboard rested, only the mouse watched",
-         [&](Mikrolage& l) {
-             l.tangent = false;
-             l.tangenttid = vid(nu - 60'000);
-         },
-         Mikrobeslut::Dags},
-        {"the keyboard rested, only it watched",
-         [&](Mikrolage& l) {
-             l.mus = false;
-             l.tangenttid = vid(nu - 60'000);
-         },
+        {"the mouse rested, only it watched", true, false, true, 60'000, 0, 0, kLangtBort, Mikrobeslut::Vila},
+        {"the keyboard rested, only the mouse watched", true, false, true, 0, 60'000, 15 * kMin + 1,
+         kLangtBort, Mikrobeslut::Dags},
+        {"the keyboard rested, only it watched", false, true, true, 0, 60'000, 0, kLangtBort,
          Mikrobeslut::Vila},
         // The exercise must come no sooner than two micro-intervals after the intensive start.
-        {"exercise exactly two intervals on",
-         [&](Mikrolage& l) {
-             l.ovningsstart = l.intensivstart;
-             l.ovningstid = vid(30 * kMin);
-         },
+        {"exercise exactly two intervals on", true, true, true, 0, 0, 15 * kMin + 1, 30 * kMin,
          Mikrobeslut::Dags},
-        {"exercise a millisecond sooner",
-         [&](Mikrolage& l) {
-             l.ovningsstart = l.intensivstart;
-             l.ovningstid = vid(30 * kMin - 1);
-         },
+        {"exercise a millisecond sooner", true, true, true, 0, 0, 15 * kMin + 1, 30 * kMin - 1,
          Mikrobeslut::Ejannu},
     };
-    for (const Fall& c : fall)
-        EXPECT_EQ(lage(c.andra), c.beslut) << c.namn;
+    const qint64 nu = 10 * 3'600'000;
+    for (const Fall& c : fall) {
+        const qint64 start = nu - c.arbete;
+        EXPECT_EQ(mikrobeslut({.mus = c.mus,
+                               .tangent = c.tangent,
+                               .aktivitet = c.aktivitet,
+                               .nu = vid(nu),
+                               .mustid = vid(nu - c.musvila),
+                               .tangenttid = vid(nu - c.tangentvila),
+                               .intensivstart = vid(start),
+                               .ovningsstart = vid(start),
+                               .ovningstid = vid(c.ovningEfterStart),
+                               .mikrotid = vid(15 * kMin),
+                               .pausgrans = vid(20'000)}),
+                  c.beslut)
+            << c.namn;
+    }
 }
 
 TEST(Schemaregler, WaitWhileBusy) {
