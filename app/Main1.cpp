@@ -21,7 +21,6 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 TMainform* Mainform = nullptr;
@@ -36,14 +35,8 @@ double nu() {
     return tjanster().klocka->nu();
 }
 
-// Differences of times of day are compared in whole milliseconds, the clock's resolution, so that
-// no rounding of the fractions decides a comparison.
-qint64 ms(double dygnsdel) {
-    return std::llround(dygnsdel * tid::kMsPerDygn);
-}
+using schema::ms;
 
-const qint64 kFyraMinuter = 4 * 60'000;
-const qint64 kKontrollperiod = 4'000;
 const int kSystemfaltsvantan = 10'000;
 
 // In 64 bits: 65 535 minutes (a hand-typed -1) are beyond an int of milliseconds.
@@ -361,19 +354,17 @@ void TMainform::lasTomgang(double t) {
 
 void TMainform::tidshopp(double t) {
     const qint64 monoton = tjanster().klocka->monotonMs();
-    // The wall clock is a time of day: its step is taken the short way round midnight.
-    const qint64 dygn = 86'400'000;
-    const qint64 vagg = ((ms(t - forraVagg) % dygn) + dygn + dygn / 2) % dygn - dygn / 2;
-    const qint64 hopp = vagg - (monoton - forraMonoton);
+    const qint64 hopp = schema::tidshopp(forraVagg, t, forraMonoton, monoton);
     forraVagg = t;
     forraMonoton = monoton;
-    if (std::llabs(hopp) <= kKontrollperiod)
+    const schema::Hopp sort = schema::hoppsort(hopp);
+    if (sort == schema::Hopp::Inget)
         return;
     // Time without input: a natural pause, and after more than 4 minutes a new exercise interval.
     intensivstart = t;
     mustid = std::min(mustid, t);
     tangenttid = std::min(tangenttid, t);
-    if (std::llabs(hopp) <= kFyraMinuter) {
+    if (sort == schema::Hopp::Kort) {
         // The timer did not count the jump: the countdown follows it.
         ovningsstart += tid::millisekunder(static_cast<double>(hopp));
         return;
@@ -386,8 +377,7 @@ void TMainform::tidshopp(double t) {
 }
 
 bool TMainform::tomgangsregel(double t) const {
-    return harAktivitet() && Parametrar.timertyp && ms(t - mustid) > kFyraMinuter &&
-           ms(t - tangenttid) > kFyraMinuter;
+    return harAktivitet() && Parametrar.timertyp && schema::tomgang(t, mustid, tangenttid);
 }
 
 // ---- The exercise timer and the series ----
@@ -401,7 +391,7 @@ void TMainform::ateraktivera() {
     }
 }
 
-bool TMainform::hallsTillbaka(Vantan& vantan, double t) {
+bool TMainform::hallsTillbaka(schema::Vantan& vantan, double t) {
     // The desktop is asked only here, when a break is due or waits.
     const auto upptagen = [] {
         Skrivbord& s = skrivbord();
@@ -559,16 +549,7 @@ void TMainform::andraIkon() {
 }
 
 QString TMainform::nedrakning(double t) const {
-    // The time gone is a time-of-day difference, so a countdown across midnight is right; an exercise
-    // that is overdue shows 00:00:00 until it opens. Only the time-of-day part of the rest is shown.
-    const qint64 dygn = 86'400'000;
-    const qint64 gatt = (ms(t - ovningsstart) % dygn + dygn) % dygn;
-    const qint64 kvar = std::max<qint64>(ms(ovningstid) - gatt, 0) % dygn;
-    const qint64 s = kvar / 1000;
-    return QStringLiteral("Nästa övning om: %1:%2:%3")
-        .arg(s / 3600, 2, 10, QLatin1Char('0'))
-        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
+    return schema::nedrakning(t, ovningsstart, ovningstid);
 }
 
 void TMainform::visaMeny() {
@@ -638,23 +619,20 @@ void TMainform::MikroCheckTimerTimer() {
         kommerOvning();
         return;
     }
-    const bool mus = Parametrar.muskontroll;
-    const bool tangent = Parametrar.keykontroll;
-    if ((!mus && !tangent) || !harAktivitet()) {
-        mikrovantan_.slapp();
-        return;
-    }
-    const qint64 grans = ms(pausgrans);
-    const bool musvila = ms(t - mustid) > grans;
-    const bool tangentvila = ms(t - tangenttid) > grans;
-    if ((mus && !tangent && musvila) || (tangent && !mus && tangentvila) ||
-        (mus && tangent && musvila && tangentvila)) {
+    const schema::Mikrobeslut beslut = schema::mikrobeslut({.mus = Parametrar.muskontroll,
+                                                            .tangent = Parametrar.keykontroll,
+                                                            .aktivitet = harAktivitet(),
+                                                            .nu = t,
+                                                            .mustid = mustid,
+                                                            .tangenttid = tangenttid,
+                                                            .intensivstart = intensivstart,
+                                                            .ovningsstart = ovningsstart,
+                                                            .ovningstid = ovningstid,
+                                                            .mikrotid = mikrotid,
+                                                            .pausgrans = pausgrans});
+    if (beslut == schema::Mikrobeslut::Vila)
         intensivstart = t;
-        mikrovantan_.slapp();
-        return;
-    }
-    if (ms(t - intensivstart) > ms(mikrotid) &&
-        ms(ovningsstart) + ms(ovningstid) >= ms(intensivstart) + 2 * ms(mikrotid)) {
+    if (beslut == schema::Mikrobeslut::Dags) {
         if (hallsTillbaka(mikrovantan_, t))
             return;
         MikroCheckTimer->sattPa(false);

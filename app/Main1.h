@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/vantan.h"
+#include "app/schemaregler.h"
 #include "platform/fonsterfabrik.h"
 #include "platform/notisikon.h"
 #include "platform/periodtimer.h"
@@ -140,13 +140,13 @@ private:
     // Steps 2 on of the exercise timer: warning, then the series or the skip.
     void kommerOvning();
     // Whether a due break waits for the user to leave a fullscreen window or do-not-disturb.
-    bool hallsTillbaka(Vantan& vantan, double nu);
+    bool hallsTillbaka(schema::Vantan& vantan, double nu);
     void startaAktivitet();
 
     bool skapad_ = false;
     bool forstord_ = false;
-    Vantan ovningsvantan_;
-    Vantan mikrovantan_;
+    schema::Vantan ovningsvantan_;
+    schema::Vantan mikrovantan_;
 };
 
 extern TMainform* Mainform;

@@ -6,6 +6,8 @@
 #include "platform/sokvag.h"
 
 #include <QFile>
+#include <array>
+#include <type_traits>
 
 TParametrar Parametrar;
 quint16 antalmikrotexter = 0;
@@ -70,33 +72,27 @@ void SkrivBool(const QString& grupp, const QString& namn, bool varde) {
     lager().skriv(grupp, namn, varde ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void LasInstallningar() {
-    TParametrar& p = Parametrar;
-    const auto tal = [](const char* namn) {
-        return static_cast<quint16>(LasTal(kGrupp, QString::fromLatin1(namn)));
-    };
-    const auto flagga = [](const char* namn) { return LasBool(kGrupp, QString::fromLatin1(namn)); };
-    const auto text = [](const char* namn) { return LasText(kGrupp, QString::fromLatin1(namn)); };
-    // The order is the store's contract: the first failing value leaves the later fields as they were.
-    p.mikrointervall = tal("mikrointervall");
-    p.intervall = tal("intervall");
-    p.signal = flagga("signal");
-    p.muskontroll = flagga("muskontroll");
-    p.keykontroll = flagga("keykontroll");
-    p.varningsfonster = flagga("varningsfonster");
-    p.modellnamn = text("modellnamn");
-    p.pagecontrol = text("pagecontrol");
-    p.mikrokanslighet = tal("mikrokanslighet");
-    p.antalpergang = tal("antalpergang");
-    p.timertyp = flagga("timertyp");
-    p.Nuvarandeovning = tal("Nuvarandeovning");
-    p.wizard = flagga("wizard");
-    p.showsplash = flagga("showsplash");
-    p.mode = tal("mode");
-    // Added later than the others: a store written before it has none, and then breaks wait.
-    const auto vanta = lager().las(kGrupp, QStringLiteral("vantahelskarm"));
+void sattFran(TParametrar& p, const Installning& i, const QString& text) {
     qint32 v = 0;
-    p.vantahelskarm = !vanta || (tolkaTal(*vanta, v) && v != 0);
+    const bool tal = tolkaTal(text, v);
+    std::visit(
+        [&](auto falt) {
+            using Typ = std::remove_reference_t<decltype(p.*falt)>;
+            if constexpr (std::is_same_v<Typ, QString>)
+                p.*falt = text;
+            else if constexpr (std::is_same_v<Typ, bool>)
+                p.*falt = tal && v != 0;
+            else
+                p.*falt = static_cast<quint16>(tal ? v : 0);
+        },
+        i.falt);
+}
+
+void LasInstallningar() {
+    for (const Installning& i : kInstallningar) {
+        const std::optional<QString> lagrat = lager().las(kGrupp, QString::fromLatin1(i.lasnamn));
+        sattFran(Parametrar, i, lagrat ? *lagrat : i.saknas ? QString::fromUtf8(i.saknas) : QString());
+    }
 }
 
 namespace {
@@ -129,30 +125,43 @@ private:
 
 } // namespace
 
+// Every place of a save is taken once.
+constexpr bool arEnSkrivordning() {
+    bool tagen[std::size(kInstallningar)] = {};
+    for (const Installning& i : kInstallningar) {
+        if (i.skrivplats < 0 || i.skrivplats >= static_cast<int>(std::size(kInstallningar)) ||
+            tagen[i.skrivplats])
+            return false;
+        tagen[i.skrivplats] = true;
+    }
+    return true;
+}
+static_assert(arEnSkrivordning());
+
 void SparaInstallningar() {
     TParametrar& p = Parametrar;
+    std::array<const Installning*, std::size(kInstallningar)> ordning{};
+    for (const Installning& i : kInstallningar)
+        ordning[static_cast<size_t>(i.skrivplats)] = &i;
     Skrivomgang omgang(lager());
-    SkrivTal(kGrupp, QStringLiteral("Intervall"), p.intervall);
-    SkrivTal(kGrupp, QStringLiteral("mikrointervall"), p.mikrointervall);
-    SkrivBool(kGrupp, QStringLiteral("signal"), p.signal);
-    SkrivBool(kGrupp, QStringLiteral("varningsfonster"), p.varningsfonster);
-    SkrivText(kGrupp, QStringLiteral("pagecontrol"), p.pagecontrol);
-    SkrivTal(kGrupp, QStringLiteral("mikrokanslighet"), p.mikrokanslighet);
-    SkrivBool(kGrupp, QStringLiteral("muskontroll"), p.muskontroll);
-    SkrivBool(kGrupp, QStringLiteral("keykontroll"), p.keykontroll);
-    SkrivBool(kGrupp, QStringLiteral("timertyp"), p.timertyp);
-    SkrivBool(kGrupp, QStringLiteral("showsplash"), p.showsplash);
-    SkrivBool(kGrupp, QStringLiteral("wizard"), p.wizard);
-    SkrivText(kGrupp, QStringLiteral("modellnamn"), p.modellnamn);
-    SkrivTal(kGrupp, QStringLiteral("antalpergang"), p.antalpergang);
-    SkrivTal(kGrupp, QStringLiteral("Nuvarandeovning"), p.Nuvarandeovning);
-    SkrivBool(kGrupp, QStringLiteral("vantahelskarm"), p.vantahelskarm);
-    p.mode = 0;
-    if (lageavstangd)
-        p.mode = 2;
-    if (lagemanuell)
-        p.mode = 1;
-    SkrivTal(kGrupp, QStringLiteral("Mode"), p.mode);
+    for (const Installning* i : ordning) {
+        const QString namn = QString::fromLatin1(i->namn);
+        std::visit(
+            [&](auto falt) {
+                using Typ = std::remove_reference_t<decltype(p.*falt)>;
+                if constexpr (std::is_same_v<Typ, QString>) {
+                    SkrivText(kGrupp, namn, p.*falt);
+                } else if constexpr (std::is_same_v<Typ, bool>) {
+                    SkrivBool(kGrupp, namn, p.*falt);
+                } else {
+                    // The mode is not kept up to date: it is set from the flags as it is saved.
+                    if (falt == &TParametrar::mode)
+                        p.mode = lagemanuell ? 1 : lageavstangd ? 2 : 0;
+                    SkrivTal(kGrupp, namn, p.*falt);
+                }
+            },
+            i->falt);
+    }
     omgang.slutfor();
 }
 

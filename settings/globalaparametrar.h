@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <memory>
+#include <variant>
 
 class Installningslager;
 class TTextKlass;
@@ -35,25 +36,51 @@ extern TParametrar Parametrar;
 // name of a model).
 inline const QString kSlumpmassig = QStringLiteral("Slumpmässig");
 
-// The factory values: what the settings dialog's restore and the first-run wizard assign. `wizard`
-// and `mode` are no factory values: the wizard sets the one, every save derives the other.
-inline const TParametrar kFabriksvarden = {
-    .intervall = 45,
-    .mikrointervall = 15,
-    .mikrokanslighet = 20,
-    .signal = true,
-    .varningsfonster = false,
-    .pagecontrol = QStringLiteral("Tab1"),
-    .antalpergang = 1,
-    .muskontroll = true,
-    .keykontroll = true,
-    .timertyp = true,
-    .modellnamn = kSlumpmassig,
-    .Nuvarandeovning = 1,
-    .wizard = false,
-    .showsplash = true,
-    .mode = 0,
+// One persisted setting: its names in the store, its field (whose type is the setting's type: numbers
+// as decimal text, flags as 1 or 0, texts as they are), its factory value as stored, and what a missing
+// value reads as (nullptr: the same as an unreadable one, which is 0, off or empty).
+struct Installning {
+    const char* namn;    // as written
+    const char* lasnamn; // as read; the store ignores case
+    std::variant<quint16 TParametrar::*, bool TParametrar::*, QString TParametrar::*> falt;
+    const char* fabrik;
+    const char* saknas;
+    int skrivplats; // the place in a save, 0 first
 };
+
+// The rows stand in the order of a load, which is the store's contract: the first failing value
+// leaves the later fields as they were. A save has its order too, `skrivplats`. `wizard` and `mode`
+// have no factory values of their own: the wizard sets the one, every save derives the other.
+inline constexpr Installning kInstallningar[] = {
+    {"mikrointervall", "mikrointervall", &TParametrar::mikrointervall, "15", nullptr, 1},
+    {"Intervall", "intervall", &TParametrar::intervall, "45", nullptr, 0},
+    {"signal", "signal", &TParametrar::signal, "1", nullptr, 2},
+    {"muskontroll", "muskontroll", &TParametrar::muskontroll, "1", nullptr, 6},
+    {"keykontroll", "keykontroll", &TParametrar::keykontroll, "1", nullptr, 7},
+    {"varningsfonster", "varningsfonster", &TParametrar::varningsfonster, "0", nullptr, 3},
+    {"modellnamn", "modellnamn", &TParametrar::modellnamn, "Slumpmässig", nullptr, 11},
+    {"pagecontrol", "pagecontrol", &TParametrar::pagecontrol, "Tab1", nullptr, 4},
+    {"mikrokanslighet", "mikrokanslighet", &TParametrar::mikrokanslighet, "20", nullptr, 5},
+    {"antalpergang", "antalpergang", &TParametrar::antalpergang, "1", nullptr, 12},
+    {"timertyp", "timertyp", &TParametrar::timertyp, "1", nullptr, 8},
+    {"Nuvarandeovning", "Nuvarandeovning", &TParametrar::Nuvarandeovning, "1", nullptr, 13},
+    {"wizard", "wizard", &TParametrar::wizard, "0", nullptr, 10},
+    {"showsplash", "showsplash", &TParametrar::showsplash, "1", nullptr, 9},
+    {"Mode", "mode", &TParametrar::mode, "0", nullptr, 15},
+    // Added later than the others: a store written before it has none, and then breaks wait.
+    {"vantahelskarm", "vantahelskarm", &TParametrar::vantahelskarm, "1", "1", 14},
+};
+
+// A setting's field set from its stored text, as a load reads it.
+void sattFran(TParametrar& p, const Installning& i, const QString& text);
+
+// The factory values: what the settings dialog's restore and the first-run wizard assign.
+inline const TParametrar kFabriksvarden = [] {
+    TParametrar p;
+    for (const Installning& i : kInstallningar)
+        sattFran(p, i, QString::fromUtf8(i.fabrik));
+    return p;
+}();
 
 // The value the timers are armed with: a stored 0 (what a missing, empty or unreadable value leaves)
 // is the factory value, so that it neither silences nor floods the reminders; every other value is

@@ -7,6 +7,7 @@ source "$(dirname "$0")/../../tests/e2e/e2e.sh"
 BYGG="$(cd "${1:-$ROT/build}" && pwd)"
 ANVAND="${2:-3600}"
 export RASTINO="$BYGG/app/rastino" RASTINO_DATA="$BYGG/data" E2E_UT="$BYGG/bench"
+export RASTINO_INSTALLNINGSGRUPP="$BYGG/tests/support/installningsgrupp"
 e2e_borja anvandning
 e2e_installningar
 

@@ -25,10 +25,11 @@ VILA="${3:-60}"
 PROGRAM="${FOTAVTRYCK_RASTINO:-$BYGG/app/rastino}"
 export RASTINO_DATA="${FOTAVTRYCK_DATA:-$BYGG/data}" RASTINO="$PROGRAM" E2E_UT="$BYGG/bench"
 export RASTINO_OVNINGSVAL="$BYGG/tests/support/ovningsval"
+export RASTINO_INSTALLNINGSGRUPP="$BYGG/tests/support/installningsgrupp"
 NAKEN="$BYGG/bench/footprint/rastino-nakenfack"
 VAKT="$BYGG/bench/footprint/rastino-ikonvakt"
 FLOD="$BYGG/bench/footprint/rastino-flod"
-for f in "$PROGRAM" "$NAKEN" "$VAKT" "$FLOD" "$RASTINO_OVNINGSVAL"; do
+for f in "$PROGRAM" "$NAKEN" "$VAKT" "$FLOD" "$RASTINO_OVNINGSVAL" "$RASTINO_INSTALLNINGSGRUPP"; do
     [ -x "$f" ] || { echo "$f saknas: bygg först (rastino-ikonvakt och rastino-flod behöver libxcb-xtest0-dev)" >&2; exit 1; }
 done
 e2e_borja fotavtryck

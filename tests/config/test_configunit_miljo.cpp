@@ -1,5 +1,7 @@
 #include "tests/config/test_configunit_miljo.h"
 
+#include "tests/support/aterkommande.h"
+
 #include <QColor>
 #include <QDir>
 #include <QImage>
@@ -64,23 +66,7 @@ Dialogmiljo::~Dialogmiljo() {
 
 void Dialogmiljo::lagra(const QMap<QString, QString>& andra) {
     miljo.lagraInstallningar(
-        {
-            {"Intervall", "45"},
-            {"mikrointervall", "15"},
-            {"mikrokanslighet", "20"},
-            {"signal", "1"},
-            {"varningsfonster", "0"},
-            {"pagecontrol", "Tab1"},
-            {"antalpergang", "2"},
-            {"muskontroll", "1"},
-            {"keykontroll", "0"},
-            {"timertyp", "1"},
-            {"modellnamn", "Slumpmässig"},
-            {"Nuvarandeovning", "7"},
-            {"wizard", "1"},
-            {"showsplash", "0"},
-            {"Mode", "0"},
-        },
+        aterkommandeAnvandare({{"antalpergang", "2"}, {"keykontroll", "0"}, {"Nuvarandeovning", "7"}}),
         andra);
 }
 

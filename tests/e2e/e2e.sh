@@ -98,17 +98,10 @@ e2e_vanta() {
 }
 
 # e2e_installningar key=value...: the [Config] group of the settings file, as a returning user has
-# it unless overridden.
+# it (from the program's table of settings) unless overridden.
 e2e_installningar() {
-    local -A v=([Intervall]=45 [mikrointervall]=15 [mikrokanslighet]=20 [signal]=0 [varningsfonster]=0
-        [pagecontrol]=Tab1 [antalpergang]=1 [muskontroll]=1 [keykontroll]=1 [timertyp]=1
-        [modellnamn]=Slumpmässig [Nuvarandeovning]=1 [wizard]=1 [showsplash]=0 [Mode]=0)
-    local par
-    for par in "$@"; do v["${par%%=*}"]="${par#*=}"; done
-    {
-        echo "[Config]"
-        for par in "${!v[@]}"; do echo "$par=${v[$par]}"; done
-    } >"$XDG_CONFIG_HOME/Rastino/Rastino.ini"
+    "${RASTINO_INSTALLNINGSGRUPP:?the settings group tool is not set}" signal=0 "$@" \
+        >"$XDG_CONFIG_HOME/Rastino/Rastino.ini" || e2e_fel "inställningsfilen kunde inte skrivas"
 }
 
 # The stored value of a setting (names without regard to case).

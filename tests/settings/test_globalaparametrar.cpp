@@ -75,6 +75,23 @@ TEST_F(Installningar, EmptyStoreLoadsDefaultsWithoutError) {
     EXPECT_TRUE(Parametrar.vantahelskarm);
 }
 
+TEST_F(Installningar, StoredFactoryTextsLoadAsTheFactoryValuesAndSaveBackAsThey) {
+    QByteArray innehall = "[Config]\n";
+    std::map<QString, QString> fabrik;
+    for (const Installning& i : kInstallningar) {
+        innehall += QByteArray(i.namn) + '=' + i.fabrik + '\n';
+        fabrik[QString::fromLatin1(i.namn)] = QString::fromUtf8(i.fabrik);
+    }
+    skrivInstallningsfil(innehall);
+    SkapaGlobala();
+    LasInstallningar();
+    EXPECT_EQ(Parametrar, kFabriksvarden);
+    EXPECT_EQ(Parametrar.modellnamn, kSlumpmassig);
+
+    SparaInstallningar();
+    EXPECT_EQ(fil(), fabrik);
+}
+
 TEST_F(Installningar, ValuesParseAsTheStoreRulesSay) {
     struct Fall {
         const char* namn;

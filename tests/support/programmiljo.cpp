@@ -1,5 +1,7 @@
 #include "tests/support/programmiljo.h"
 
+#include "tests/support/aterkommande.h"
+
 Programmiljo::Programmiljo() {
     Parametrar = {};
     lagemanuell = lageavstangd = uppstartklar = avbrytserie = false;
@@ -11,25 +13,7 @@ Programmiljo::~Programmiljo() {
 }
 
 void Programmiljo::lagra(const QMap<QString, QString>& andra) {
-    miljo.lagraInstallningar(
-        {
-            {"Intervall", "45"},
-            {"mikrointervall", "15"},
-            {"mikrokanslighet", "20"},
-            {"signal", "0"},
-            {"varningsfonster", "0"},
-            {"pagecontrol", "Tab1"},
-            {"antalpergang", "1"},
-            {"muskontroll", "1"},
-            {"keykontroll", "1"},
-            {"timertyp", "1"},
-            {"modellnamn", "Nicke"},
-            {"Nuvarandeovning", "1"},
-            {"wizard", "1"},
-            {"showsplash", "0"},
-            {"Mode", "0"},
-        },
-        andra);
+    miljo.lagraInstallningar(aterkommandeAnvandare({{"signal", "0"}, {"modellnamn", "Nicke"}}), andra);
 }
 
 void Programmiljo::katalog(int antal) {
