@@ -545,7 +545,7 @@ void TMainform::uppdateraTips(double t) {
 }
 
 void TMainform::andraIkon() {
-    tjanster().notisikon->andra(ikondata.ikon, ikondata.tipstext());
+    tjanster().notisikon->byt(ikondata.ikon, ikondata.tipstext());
 }
 
 QString TMainform::nedrakning(double t) const {

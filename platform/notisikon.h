@@ -14,7 +14,7 @@ class Notisikon {
 public:
     virtual ~Notisikon() = default;
     virtual void laggTill(const QIcon& ikon, const QString& tips) = 0;
-    virtual void andra(const QIcon& ikon, const QString& tips) = 0;
+    virtual void byt(const QIcon& ikon, const QString& tips) = 0;
     virtual void taBort() = 0;
 
     // The menu for a tray that shows it itself (a StatusNotifierItem host); an XEmbed tray never

@@ -50,11 +50,11 @@ public:
 
     void laggTill(const QIcon& ikon, const QString& tips) override {
         synlig_ = true;
-        andra(ikon, tips);
+        byt(ikon, tips);
         if (ikon_)
             ikon_->show();
     }
-    void andra(const QIcon& ikon, const QString& tips) override {
+    void byt(const QIcon& ikon, const QString& tips) override {
         bild_ = ikon;
         tips_ = tips;
         if (!ikon_)
@@ -117,7 +117,7 @@ private:
         });
         if (meny_)
             sattMeny(meny_);
-        andra(bild_, tips_);
+        byt(bild_, tips_);
         if (synlig_)
             ikon_->show();
     }

@@ -8,9 +8,9 @@ constexpr qint64 kMin = 60'000;
 class Helskarm : public Programmiljo {
 protected:
     void SetUp() override { katalog(3); }
-    void startaMed(const QMap<QString, QString>& andra = {}) {
+    void startaMed(const QMap<QString, QString>& andringar = {}) {
         QMap<QString, QString> alla{{"timertyp", "0"}};
-        alla.insert(andra);
+        alla.insert(andringar);
         lagra(alla);
         starta();
     }

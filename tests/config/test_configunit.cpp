@@ -560,10 +560,10 @@ TEST_F(Installningsdialog, ChangeTracking) {
         [&] { d->Modellval->setCurrentText(QStringLiteral("Nicke")); },
     };
     int i = 0;
-    for (const auto& andra : andringar) {
+    for (const auto& andring : andringar) {
         d->Verkstall->click();
         ASSERT_FALSE(d->Verkstall->isEnabled()) << i;
-        andra();
+        andring();
         EXPECT_TRUE(d->Verkstall->isEnabled()) << i++;
     }
     // A page switch is no change.

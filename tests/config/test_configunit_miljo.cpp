@@ -64,14 +64,14 @@ Dialogmiljo::~Dialogmiljo() {
     d.reset();
 }
 
-void Dialogmiljo::lagra(const QMap<QString, QString>& andra) {
+void Dialogmiljo::lagra(const QMap<QString, QString>& andringar) {
     miljo.lagraInstallningar(
         aterkommandeAnvandare({{"antalpergang", "2"}, {"keykontroll", "0"}, {"Nuvarandeovning", "7"}}),
-        andra);
+        andringar);
 }
 
-void Dialogmiljo::oppna(const QMap<QString, QString>& andra) {
-    lagra(andra);
+void Dialogmiljo::oppna(const QMap<QString, QString>& andringar) {
+    lagra(andringar);
     SkapaGlobala();
     LasInstallningar();
     oppnaIgen();

@@ -25,10 +25,10 @@ protected:
     Dialogmiljo();
     ~Dialogmiljo() override;
 
-    // Settings as a returning user has them, changed by `andra` (names as written).
-    void lagra(const QMap<QString, QString>& andra = {});
+    // Settings as a returning user has them, changed by `andringar` (names as written).
+    void lagra(const QMap<QString, QString>& andringar = {});
     // Stores the settings, creates the shared instances, loads, creates and shows a new dialog.
-    void oppna(const QMap<QString, QString>& andra = {});
+    void oppna(const QMap<QString, QString>& andringar = {});
     // A new dialog on what is stored now.
     void oppnaIgen();
     QString lagrat(const QString& namn) const;

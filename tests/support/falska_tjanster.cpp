@@ -43,7 +43,7 @@ void FalskNotisikon::laggTill(const QIcon& i, const QString& t) {
     logg.append(QStringLiteral("laggTill"));
 }
 
-void FalskNotisikon::andra(const QIcon& i, const QString& t) {
+void FalskNotisikon::byt(const QIcon& i, const QString& t) {
     ikon = i;
     tips = t;
     logg.append(QStringLiteral("andra"));

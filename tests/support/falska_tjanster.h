@@ -57,7 +57,7 @@ public:
 class FalskNotisikon : public Notisikon {
 public:
     void laggTill(const QIcon& ikon, const QString& tips) override;
-    void andra(const QIcon& ikon, const QString& tips) override;
+    void byt(const QIcon& ikon, const QString& tips) override;
     void taBort() override;
     void sattMeny(QMenu* m) override { meny = m; }
     bool exporterad() const override { return somObjekt; }
