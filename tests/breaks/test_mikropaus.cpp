@@ -5,8 +5,8 @@
 #include "platform/modal.h"
 #include "platform/rtf/rikttextvy.h"
 #include "settings/globalaparametrar.h"
+#include "tests/support/falsk_slumpkalla.h"
 #include "tests/support/falska_tjanster.h"
-#include "tests/support/skriptad_slump.h"
 #include "tests/support/skrivare.h"
 #include "tests/support/tempmiljo.h"
 
@@ -51,7 +51,7 @@ protected:
     Tempmiljo miljo;
     FalskaTjanster fakes;
     TMainform huvud;
-    SkriptadSlump slump;
+    FalskSlumpkalla slump;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The record layouts and the two catalogue files, byte for byte.
 
 #include "catalogue/textklass.h"
-#include "tests/support/skriptad_slump.h"
+#include "tests/support/falsk_slumpkalla.h"
 #include "tests/support/skrivskydd.h"
 #include "tests/support/tempmiljo.h"
 

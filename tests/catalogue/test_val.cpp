@@ -1,7 +1,7 @@
 // The choice of the next exercise and film, with scripted draws.
 
 #include "catalogue/textklass.h"
-#include "tests/support/skriptad_slump.h"
+#include "tests/support/falsk_slumpkalla.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ constexpr quint32 kNormal = 99;
 class Val : public ::testing::Test {
 protected:
     void bygg(const QList<TOvningspost>& ovningar, const QList<TFilmpost>& filmer) {
-        katalog = std::make_unique<TTextKlass>(ovningar, filmer, std::make_unique<SkriptadSlump>(skript));
+        katalog = std::make_unique<TTextKlass>(ovningar, filmer, std::make_unique<FalskSlumpkalla>(skript));
     }
     void svara(std::initializer_list<quint32> svar) { skript->svar.insert(skript->svar.end(), svar); }
     std::vector<quint32> fragor() {

@@ -2,7 +2,7 @@
 // deviations from the expected values, so the test does not fail by chance.
 
 #include "catalogue/textklass.h"
-#include "tests/support/skriptad_slump.h"
+#include "tests/support/falsk_slumpkalla.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -13,7 +13,7 @@
 namespace {
 
 // A store that remembers the order of reads and writes and can fail at one value.
-class Logglager : public Installningslager {
+class FalsktInstallningslager : public Installningslager {
 public:
     std::optional<QString> las(const QString&, const QString& namn) override {
         lasta.push_back(namn);
@@ -172,8 +172,8 @@ TEST_F(Installningar, SavedModeComesFromTheFlagsManualWinning) {
 }
 
 TEST_F(Installningar, LoadAndSaveKeepTheirOrderAndStopAtTheFirstError) {
-    auto eget = std::make_unique<Logglager>();
-    Logglager* lager = eget.get();
+    auto eget = std::make_unique<FalsktInstallningslager>();
+    FalsktInstallningslager* lager = eget.get();
     SkapaGlobala(std::move(eget));
 
     LasInstallningar();

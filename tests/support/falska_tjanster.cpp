@@ -54,11 +54,11 @@ void FalskNotisikon::taBort() {
     logg.append(QStringLiteral("taBort"));
 }
 
-void FalskAktivitet::startaMus(std::uintptr_t, int meddelande) {
+void FalskAktivitetskalla::startaMus(std::uintptr_t, int meddelande) {
     logg.append(QStringLiteral("MouseHook_Start %1").arg(meddelande));
 }
 
-void FalskAktivitet::startaTangentbord(std::uintptr_t, int meddelande) {
+void FalskAktivitetskalla::startaTangentbord(std::uintptr_t, int meddelande) {
     logg.append(QStringLiteral("KeyboardHook_Start %1").arg(meddelande));
 }
 

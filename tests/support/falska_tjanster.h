@@ -47,7 +47,7 @@ private:
     FalskTid* tid_;
 };
 
-class FalskWebb : public Webboppnare {
+class FalskWebboppnare : public Webboppnare {
 public:
     void oppna(const QUrl& adress) override { adresser.append(adress); }
     QList<QUrl> adresser;
@@ -73,7 +73,7 @@ public:
     QStringList logg; // "laggTill", "andra", "taBort" in order
 };
 
-class FalskAktivitet : public Aktivitetskalla {
+class FalskAktivitetskalla : public Aktivitetskalla {
 public:
     void startaMus(std::uintptr_t fonster, int meddelande) override;
     void startaTangentbord(std::uintptr_t fonster, int meddelande) override;
@@ -122,9 +122,9 @@ public:
     FalskTid tid;
     FalskaMeddelanden meddelanden;
     FalsktLjud ljud{&tid};
-    FalskWebb webb;
+    FalskWebboppnare webb;
     FalskNotisikon notisikon;
-    FalskAktivitet aktivitet;
+    FalskAktivitetskalla aktivitet;
     FalskFonsterfabrik fonster;
     FalsktSkrivbord skrivbord;
 

@@ -19,11 +19,11 @@ struct Slumpskript {
     std::optional<quint32> annars;
 };
 
-class SkriptadSlump final : public Slumpkalla {
+class FalskSlumpkalla final : public Slumpkalla {
 public:
-    SkriptadSlump()
+    FalskSlumpkalla()
         : skript_(std::make_shared<Slumpskript>()) {}
-    explicit SkriptadSlump(std::shared_ptr<Slumpskript> skript)
+    explicit FalskSlumpkalla(std::shared_ptr<Slumpskript> skript)
         : skript_(std::move(skript)) {}
     Slumpskript& skript() { return *skript_; }
     quint32 dra(quint32 n) override {
