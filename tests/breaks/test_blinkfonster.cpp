@@ -49,7 +49,7 @@ protected:
 
 } // namespace
 
-TEST_F(Blinktest, FonstretOchBilderna) {
+TEST_F(Blinktest, TheWindowAndItsPictures) {
     TBlinkform f;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Rastino"));
     const Qt::WindowFlags flaggor = f.windowFlags();
@@ -75,7 +75,7 @@ TEST_F(Blinktest, FonstretOchBilderna) {
     EXPECT_EQ(oliv.pixelColor(16, 16), rod.pixelColor(16, 16));
 }
 
-TEST_F(Blinktest, ForberedSomSchemalaggaren) {
+TEST_F(Blinktest, PreparedAsTheSchedulerDoes) {
     TBlinkform f;
     f.Image1->setPixmap(f.ImageList1.at(0));
     f.blinkraknare = 7;
@@ -90,7 +90,7 @@ TEST_F(Blinktest, ForberedSomSchemalaggaren) {
     EXPECT_EQ(f.Image1->pos(), QPoint(0, 0));
 }
 
-TEST_F(Blinktest, TidslinjeUtanStannakvar) {
+TEST_F(Blinktest, TimelineWithoutStannakvar) {
     for (const bool signal : {false, true}) {
         Parametrar.signal = signal;
         fakes.ljud.tider.clear();
@@ -121,7 +121,7 @@ TEST_F(Blinktest, TidslinjeUtanStannakvar) {
     }
 }
 
-TEST_F(Blinktest, StannakvarVantarTillTick601OchHopparOver) {
+TEST_F(Blinktest, StannakvarWaitsUntilTick601AndSkips) {
     Parametrar.signal = true;
     TBlinkform f;
     f.forbered(true);
@@ -137,7 +137,7 @@ TEST_F(Blinktest, StannakvarVantarTillTick601OchHopparOver) {
     EXPECT_EQ(pipSedan(start), QList<qint64>({200, 2900, 3300, 3500}));
 }
 
-TEST_F(Blinktest, KlickStangerUtanAttHoppaOver) {
+TEST_F(Blinktest, AClickClosesWithoutSkipping) {
     struct Fall {
         bool stannakvar;
         int efterMs;
@@ -163,7 +163,7 @@ TEST_F(Blinktest, KlickStangerUtanAttHoppaOver) {
     }
 }
 
-TEST_F(Blinktest, HogerklickStangerInte) {
+TEST_F(Blinktest, ARightClickDoesNotClose) {
     TBlinkform f;
     f.forbered(true);
     f.show();
@@ -171,7 +171,7 @@ TEST_F(Blinktest, HogerklickStangerInte) {
     EXPECT_TRUE(f.isVisible());
 }
 
-TEST_F(Blinktest, FonsterfabrikenVisarModaltOchSlapper) {
+TEST_F(Blinktest, TheWindowFactoryShowsItModallyAndReleasesIt) {
     // The scheduler's way: the factory prepares, shows modally and releases the window.
     Parametrar.signal = true;
     RiktigFonsterfabrik fabrik;

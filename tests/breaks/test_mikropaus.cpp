@@ -56,7 +56,7 @@ protected:
 
 } // namespace
 
-TEST_F(Mikropaustest, LayoutOchTexter) {
+TEST_F(Mikropaustest, LayoutAndTexts) {
     TMikroform f;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Mikropaus"));
     EXPECT_EQ(f.size(), QSize(247, 319));
@@ -101,7 +101,7 @@ TEST_F(Mikropaustest, LayoutOchTexter) {
     EXPECT_EQ(f.Label2->text(), QStringLiteral("i 15 minuter"));
 }
 
-TEST_F(Mikropaustest, VisarDenSlumpadeTexten) {
+TEST_F(Mikropaustest, ShowsTheDrawnText) {
     fakes.tid.sattTid(9, 30, 5, 250);
     for (quint32 dragning = 0; dragning < 14; ++dragning) {
         slump.skript().svar = {dragning};
@@ -113,7 +113,7 @@ TEST_F(Mikropaustest, VisarDenSlumpadeTexten) {
     }
 }
 
-TEST_F(Mikropaustest, AllaFjortonTexternaOchIngaAndra) {
+TEST_F(Mikropaustest, AllFourteenTextsAndNoOthers) {
     sattMikroslump(nullptr); // the program's own generator
     std::set<int> visade;
     for (int i = 0; i < 300; ++i) {
@@ -127,7 +127,7 @@ TEST_F(Mikropaustest, AllaFjortonTexternaOchIngaAndra) {
     EXPECT_EQ(visade, alla);
 }
 
-TEST_F(Mikropaustest, UtanTexterVisasTextEtt) {
+TEST_F(Mikropaustest, WithoutTextsTextOneIsShown) {
     antalmikrotexter = 0;
     for (int i = 0; i < 5; ++i) {
         slump.skript().svar = {9};
@@ -138,7 +138,7 @@ TEST_F(Mikropaustest, UtanTexterVisasTextEtt) {
     EXPECT_TRUE(slump.skript().fragor.empty());
 }
 
-TEST_F(Mikropaustest, SaknadTextfilGerTreRader) {
+TEST_F(Mikropaustest, AMissingTextFileGivesThreeLines) {
     QFile::remove(QStringLiteral("mikrotext/5.rtf"));
     slump.skript().svar = {4};
     TMikroform f;
@@ -152,7 +152,7 @@ TEST_F(Mikropaustest, SaknadTextfilGerTreRader) {
     EXPECT_FALSE(f.isVisible());
 }
 
-TEST_F(Mikropaustest, TextSomInteArRtfVisasSomText) {
+TEST_F(Mikropaustest, TextThatIsNotRtfShowsAsText) {
     miljo.skrivFil(QStringLiteral("mikrotext/2.rtf"), "Andas djupt \xe5tta g\xe5nger");
     slump.skript().svar = {1};
     TMikroform f;
@@ -160,7 +160,7 @@ TEST_F(Mikropaustest, TextSomInteArRtfVisasSomText) {
     EXPECT_EQ(f.Mikrotext->toPlainText(), QStringLiteral("Andas djupt åtta gånger"));
 }
 
-TEST_F(Mikropaustest, ModellbildEfterModellnamnet) {
+TEST_F(Mikropaustest, ModelPictureByTheModelName) {
     struct Fall {
         const char* modellnamn;
         quint32 dragning;
@@ -191,7 +191,7 @@ TEST_F(Mikropaustest, ModellbildEfterModellnamnet) {
     }
 }
 
-TEST_F(Mikropaustest, StangerSigSjalvEfterSextioSekunder) {
+TEST_F(Mikropaustest, ClosesByItselfAfterSixtySeconds) {
     TMikroform f;
     QSignalSpy stangd(&f, &QDialog::finished);
     fakes.tid.framatSek(1); // the countdown started when the window was created
@@ -206,7 +206,7 @@ TEST_F(Mikropaustest, StangerSigSjalvEfterSextioSekunder) {
     EXPECT_EQ(stangd.count(), 1);
 }
 
-TEST_F(Mikropaustest, OkEfterFemSekunderOchSedanIngenting) {
+TEST_F(Mikropaustest, OkAfterFiveSecondsAndThenNothing) {
     TMikroform f;
     QSignalSpy stangd(&f, &QDialog::finished);
     f.show();
@@ -220,7 +220,7 @@ TEST_F(Mikropaustest, OkEfterFemSekunderOchSedanIngenting) {
     EXPECT_EQ(stangd.count(), 1);
 }
 
-TEST_F(Mikropaustest, EscapeStangerFranFonstretTextenOchKnappen) {
+TEST_F(Mikropaustest, EscapeClosesFromTheWindowTheTextAndTheButton) {
     const auto mal = [](TMikroform& f) -> std::vector<QWidget*> { return {&f, f.Mikrotext, f.Button1}; };
     for (int i = 0; i < 3; ++i) {
         TMikroform f;
@@ -239,7 +239,7 @@ TEST_F(Mikropaustest, EscapeStangerFranFonstretTextenOchKnappen) {
     EXPECT_FALSE(f.isVisible());
 }
 
-TEST_F(Mikropaustest, UtanTimerStarBlirFonstretKvar) {
+TEST_F(Mikropaustest, WithoutATimerStartTheWindowStays) {
     Timerfabrik* forra = tjanster().timers;
     tjanster().timers = nullptr;
     {
@@ -253,7 +253,7 @@ TEST_F(Mikropaustest, UtanTimerStarBlirFonstretKvar) {
     tjanster().timers = forra;
 }
 
-TEST_F(Mikropaustest, ModaltVisatFonsterStangerSigOchAnroparenFortsatter) {
+TEST_F(Mikropaustest, AModallyShownWindowClosesAndTheCallerGoesOn) {
     // The scheduler's way: the window factory creates it, shows it modally and releases it.
     RiktigFonsterfabrik fabrik;
     QTimer::singleShot(0, [this] { fakes.tid.framatSek(60); });
@@ -263,7 +263,7 @@ TEST_F(Mikropaustest, ModaltVisatFonsterStangerSigOchAnroparenFortsatter) {
                              [](QWidget* w) { return qobject_cast<TMikroform*>(w) != nullptr; }));
 }
 
-TEST_F(Mikropaustest, UnderSkrivningTarFonstretFokusForstVidNastaPaus) {
+TEST_F(Mikropaustest, WhileTypingTheWindowTakesTheFocusOnlyAtTheNextPause) {
     // Keys within the last second: the window opens without taking the keyboard.
     const struct {
         qint64 sedanTangentMs;

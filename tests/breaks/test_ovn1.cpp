@@ -13,7 +13,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-
 using Lage = Videospelare::Lage;
 using ovning::Handling;
 
@@ -43,7 +42,7 @@ TFilmpost film(quint16 langd, std::initializer_list<TStopp> stopp = {}, quint8 p
 
 // ---- The rules ----
 
-TEST(Ovningstick, HallparenJamforsMedProgressForeOkningen) {
+TEST(Ovningstick, TheHoldPairsAreComparedWithTheProgressBeforeTheStep) {
     const struct {
         const char* namn;
         TFilmpost film;
@@ -87,7 +86,7 @@ TEST(Ovningstick, HallparenJamforsMedProgressForeOkningen) {
     }
 }
 
-TEST(Ovningstick, VideoytanStarPaInreYtansBottenOchCentrerasKringX175) {
+TEST(Ovningstick, TheVideoSurfaceStandsOnTheInnerBottomCentredOnX175) {
     EXPECT_EQ(ovning::videoyta(339, 334), QRect(6, 13, 339, 334));
     EXPECT_EQ(ovning::videoyta(200, 300), QRect(75, 47, 200, 300));
     EXPECT_EQ(ovning::videoyta(201, 301), QRect(75, 46, 201, 301)); // 201 / 2 rounds toward zero
@@ -149,7 +148,7 @@ private:
     TParametrar forraParametrar_;
 };
 
-TEST_F(Ovningsfonstertest, UtseendeEfterTabellen) {
+TEST_F(Ovningsfonstertest, LooksAsTheTableSays) {
     oppna(film(2000));
     TOvningsform& f = *f_;
     EXPECT_EQ(f.size(), QSize(559, 421));
@@ -218,7 +217,7 @@ TEST_F(Ovningsfonstertest, UtseendeEfterTabellen) {
     EXPECT_EQ(f.Image1->pixmap().size(), QSize(550, 40));
 }
 
-TEST_F(Ovningsfonstertest, ForeVisningenArInteLaddat) {
+TEST_F(Ovningsfonstertest, BeforeShowingNothingIsLoaded) {
     TOvningsform f(std::make_unique<FalskVideospelare>());
     EXPECT_EQ(f.Label3->text(), QStringLiteral(" Övningsnamn"));
     EXPECT_EQ(f.Gauge1->max(), 2000);
@@ -230,7 +229,7 @@ TEST_F(Ovningsfonstertest, ForeVisningenArInteLaddat) {
     EXPECT_EQ(f.ovningstimer, nullptr);
 }
 
-TEST_F(Ovningsfonstertest, VisningenStallerForstaBildenStillaOchGerStartaFokus) {
+TEST_F(Ovningsfonstertest, ShowingHoldsTheFirstFrameAndFocusesStarta) {
     oppna(film(2000));
     EXPECT_EQ(spelare_->logg, (QStringList{"stang", "stang", "oppna mpeg/3.m1v", "spela", "pausa"}));
     EXPECT_EQ(spelare_->yta, f_->Panel1);
@@ -244,7 +243,7 @@ TEST_F(Ovningsfonstertest, VisningenStallerForstaBildenStillaOchGerStartaFokus) 
     EXPECT_EQ(spelare_->logg.size(), 5);
 }
 
-TEST_F(Ovningsfonstertest, StartaSpelarOchTickarVar100Ms) {
+TEST_F(Ovningsfonstertest, StartaPlaysAndTicksEvery100Ms) {
     oppna(film(2000));
     const int fore = spelare_->logg.size();
     starta();
@@ -263,7 +262,7 @@ TEST_F(Ovningsfonstertest, StartaSpelarOchTickarVar100Ms) {
     EXPECT_EQ(f_->Gauge1->progress(), 300);
 }
 
-TEST_F(Ovningsfonstertest, FonstretStangsVidDenTickSomFyllerMataren) {
+TEST_F(Ovningsfonstertest, TheWindowClosesAtTheTickThatFillsTheGauge) {
     const struct {
         quint16 langd;
         int tick;
@@ -290,7 +289,7 @@ TEST_F(Ovningsfonstertest, FonstretStangsVidDenTickSomFyllerMataren) {
     }
 }
 
-TEST_F(Ovningsfonstertest, EttHallStarStillaMedanMatarenGarOchFortsatterMedPip) {
+TEST_F(Ovningsfonstertest, AHoldStandsStillWhileTheGaugeRunsAndGoesOnWithABeep) {
     oppna(film(4000, {{1000, 3000}}, 1));
     starta();
     const qint64 start = t_.tid.monotonMs();
@@ -313,7 +312,7 @@ TEST_F(Ovningsfonstertest, EttHallStarStillaMedanMatarenGarOchFortsatterMedPip) 
     EXPECT_FALSE(oppen());
 }
 
-TEST_F(Ovningsfonstertest, ParetNollNollPausarOchSpelarVidForstaTicken) {
+TEST_F(Ovningsfonstertest, ThePairZeroZeroPausesAndPlaysAtTheFirstTick) {
     for (quint8 pip : {0, 1}) {
         SCOPED_TRACE(pip);
         t_.ljud.tider.clear();
@@ -329,7 +328,7 @@ TEST_F(Ovningsfonstertest, ParetNollNollPausarOchSpelarVidForstaTicken) {
     }
 }
 
-TEST_F(Ovningsfonstertest, EttHallSomInteArHundratalAgerarAldrig) {
+TEST_F(Ovningsfonstertest, AHoldThatIsNoMultipleOfAHundredNeverActs) {
     oppna(film(3000, {{1050, 2050}}, 1));
     starta();
     const int fore = spelare_->logg.size();
@@ -340,7 +339,7 @@ TEST_F(Ovningsfonstertest, EttHallSomInteArHundratalAgerarAldrig) {
     EXPECT_FALSE(oppen());
 }
 
-TEST_F(Ovningsfonstertest, PausUnderEttHallSatterIgangVideonMenStopparMataren) {
+TEST_F(Ovningsfonstertest, PauseDuringAHoldStartsTheVideoButStopsTheGauge) {
     oppna(film(3000, {{500, 1500}}));
     starta();
     tick(6); // the sixth sees 500: the hold
@@ -356,7 +355,7 @@ TEST_F(Ovningsfonstertest, PausUnderEttHallSatterIgangVideonMenStopparMataren) {
     EXPECT_TRUE(oppen());
 }
 
-TEST_F(Ovningsfonstertest, PausOchStartaGarVidareFranSammaProgress) {
+TEST_F(Ovningsfonstertest, PauseAndStartaGoOnFromTheSameProgress) {
     oppna(film(2000));
     starta();
     tick(5);
@@ -375,7 +374,7 @@ TEST_F(Ovningsfonstertest, PausOchStartaGarVidareFranSammaProgress) {
     EXPECT_FALSE(oppen());
 }
 
-TEST_F(Ovningsfonstertest, UtanStartaStangsFonstretEfter60Sekunder) {
+TEST_F(Ovningsfonstertest, WithoutStartaTheWindowClosesAfter60Seconds) {
     oppna(film(2000));
     t_.tid.framatSek(59);
     EXPECT_TRUE(oppen());
@@ -385,7 +384,7 @@ TEST_F(Ovningsfonstertest, UtanStartaStangsFonstretEfter60Sekunder) {
     EXPECT_FALSE(avbrytserie);
 }
 
-TEST_F(Ovningsfonstertest, BaraAvbrytAvslutarSerien) {
+TEST_F(Ovningsfonstertest, OnlyAvbrytEndsTheSeries) {
     const struct {
         const char* namn;
         std::function<void(TOvningsform&)> stang;
@@ -420,7 +419,7 @@ TEST_F(Ovningsfonstertest, BaraAvbrytAvslutarSerien) {
     }
 }
 
-TEST_F(Ovningsfonstertest, SkjutUppMinimerarBlinkarOchKoarIgenVidAterstallning) {
+TEST_F(Ovningsfonstertest, SkjutUppMinimizesFlashesAndQueuesAgainOnRestore) {
     oppna(film(2000));
     t_.tid.framatSek(10);
     f_->NastaButton->click();
@@ -449,7 +448,7 @@ TEST_F(Ovningsfonstertest, SkjutUppMinimerarBlinkarOchKoarIgenVidAterstallning) 
     EXPECT_FALSE(oppen());
 }
 
-TEST_F(Ovningsfonstertest, SaknadVideoVisarFeletOchLaterBaraAvbrytaKvar) {
+TEST_F(Ovningsfonstertest, AMissingVideoShowsTheErrorAndLeavesOnlyAvbryt) {
     QFile::remove(QStringLiteral("mpeg/3.m1v"));
     oppna(film(2000));
     ASSERT_EQ(t_.meddelanden.visade.size(), 1);
@@ -469,7 +468,7 @@ TEST_F(Ovningsfonstertest, SaknadVideoVisarFeletOchLaterBaraAvbrytaKvar) {
     EXPECT_EQ(t_.meddelanden.visade.size(), 1);
 }
 
-TEST_F(Ovningsfonstertest, EnFilmSomKatalogenInteHarGerVideofeletOchKanStangas) {
+TEST_F(Ovningsfonstertest, AFilmTheCatalogueLacksGivesTheVideoErrorAndCanBeClosed) {
     miljo_.skrivFil(QStringLiteral("mpeg/99.m1v"), "film");
     oppna(film(2000), 99);
     EXPECT_EQ(t_.meddelanden.texter(), (QStringList{kTextfel, kVideofel}));
@@ -479,7 +478,7 @@ TEST_F(Ovningsfonstertest, EnFilmSomKatalogenInteHarGerVideofeletOchKanStangas) 
     EXPECT_FALSE(oppen());
 }
 
-TEST_F(Ovningsfonstertest, SaknadTextVisarFeletOchOvningenKanAndaKoras) {
+TEST_F(Ovningsfonstertest, AMissingTextShowsTheErrorAndTheExerciseCanStillRun) {
     QFile::remove(QStringLiteral("rtf/7.rtf"));
     oppna(film(2000));
     ASSERT_EQ(t_.meddelanden.visade.size(), 1);
@@ -493,20 +492,20 @@ TEST_F(Ovningsfonstertest, SaknadTextVisarFeletOchOvningenKanAndaKoras) {
     EXPECT_FALSE(oppen());
 }
 
-TEST_F(Ovningsfonstertest, SaknadLagesbildLamnarRamenTomUtanMeddelande) {
+TEST_F(Ovningsfonstertest, AMissingPosePictureLeavesTheFrameEmptyWithoutAMessage) {
     QFile::remove(QStringLiteral("preview/3.bmp"));
     oppna(film(2000));
     EXPECT_TRUE(f_->lagesbild->pixmap().isNull());
     EXPECT_TRUE(t_.meddelanden.visade.isEmpty());
 }
 
-TEST_F(Ovningsfonstertest, BannernOppnarWebbplatsen) {
+TEST_F(Ovningsfonstertest, TheBannerOpensTheWebsite) {
     oppna(film(2000));
     QTest::mouseClick(f_->Image1, Qt::LeftButton);
     EXPECT_EQ(t_.webb.adresser, QList<QUrl>{QUrl(QStringLiteral(RASTINO_WEBBPLATS))});
 }
 
-TEST_F(Ovningsfonstertest, ForstoringenStopparTicken) {
+TEST_F(Ovningsfonstertest, DestroyingStopsTheTicks) {
     oppna(film(2000));
     starta();
     tick(3);
@@ -516,7 +515,7 @@ TEST_F(Ovningsfonstertest, ForstoringenStopparTicken) {
 
 } // namespace
 
-TEST_F(Ovningsfonstertest, FonsterhanterarensTipsGarGenomSkrivbordet) {
+TEST_F(Ovningsfonstertest, TheWindowManagerHintsGoThroughTheDesktop) {
     oppna(film(2000));
     // Shown: it may be minimized, and it is not urgent.
     EXPECT_EQ(t_.skrivbord.logg, (QStringList{"tillatMinimering Ovningsform", "bradskande Ovningsform 0"}));

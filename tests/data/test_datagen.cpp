@@ -14,7 +14,7 @@ Tidslinje tidslinje(const QString& recept) {
     return byggTidslinje(lasRecept(recept, QStringLiteral("test")), QStringLiteral("test"));
 }
 
-TEST(Tidslinje, PauspunkterStoppOchLangd) {
+TEST(Tidslinje, PausePointsStopAndLength) {
     // Frame 0 is the start pose; "vila 0.5" is 13 frames (12.5 rounded), the first move ends at frame
     // 38 = 1520 ms, so its pause point is the first whole 100 ms at least 300 ms later: 1900. The
     // video stands until 2200 ms (frame 55); the second move ends at frame 80 = 3200 ms, pause 3500.
@@ -49,7 +49,7 @@ TEST(Tidslinje, PauspunkterStoppOchLangd) {
     }
 }
 
-TEST(Tidslinje, UpprepaOchBildmarkering) {
+TEST(Tidslinje, RepeatAndFrameMarks) {
     const Tidslinje t =
         tidslinje(QStringLiteral("vy sida\nupprepa 3\nga 0.4 haka=-8\nhall 1\nga 0.4 haka=0\nslut\n"
                                  "ga 0.4 bal=5\nhall 1 bild\n"));
@@ -63,7 +63,7 @@ TEST(Tidslinje, UpprepaOchBildmarkering) {
     EXPECT_EQ(r.steg[0].mal.size(), 2u);
 }
 
-TEST(Tidslinje, FelaktigaRecept) {
+TEST(Tidslinje, FaultyRecipes) {
     const struct {
         const char* recept;
         const char* fel; // part of the message
@@ -88,7 +88,7 @@ TEST(Tidslinje, FelaktigaRecept) {
     }
 }
 
-TEST(Katalogdef, LaserOvningarOchFilmer) {
+TEST(Katalogdef, ReadsExercisesAndFilms) {
     const Katalogdef k =
         lasKatalogdef(QStringLiteral("[ovningar]\n"
                                      "2 | normal | vald | Axellyft\n"
@@ -108,7 +108,7 @@ TEST(Katalogdef, LaserOvningarOchFilmer) {
     EXPECT_EQ(k.film(1)->hojd, 334);
 }
 
-TEST(Katalogdef, FelaktigaDefinitioner) {
+TEST(Katalogdef, FaultyDefinitions) {
     const QString ovning = QStringLiteral("[ovningar]\n1 | normal | vald | Axellyft\n[filmer]\n");
     const struct {
         QString text;
@@ -137,7 +137,7 @@ TEST(Katalogdef, FelaktigaDefinitioner) {
     }
 }
 
-TEST(Rtfskrivare, EscapeAvTecken) {
+TEST(Rtfskrivare, EscapesCharacters) {
     const struct {
         QString text;
         QByteArray rtf;
@@ -153,7 +153,7 @@ TEST(Rtfskrivare, EscapeAvTecken) {
     }
 }
 
-TEST(Rtfskrivare, RubrikOchStyckenLasesTillbaka) {
+TEST(Rtfskrivare, TitleAndParagraphsReadBack) {
     const QByteArray rtf =
         rtfskrivare::fran(QStringLiteral("  Övning å {1}\n\n1. Böj \\ sträck.\n2. Håll kvar €.\n"));
     for (char c : rtf) {

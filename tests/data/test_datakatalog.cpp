@@ -155,7 +155,7 @@ bool anvant(const TStopp& s, quint16 langd) {
     return s.PausVid % 100 == 0 && s.PausVid < langd;
 }
 
-TEST_F(Datakatalog, KatalogenLasesTillbakaMedProgrammetsLasare) {
+TEST_F(Datakatalog, TheCatalogueReadsBackWithTheProgramsReader) {
     const std::unique_ptr<TTextKlass> k = katalog();
     const TTextKlass& katalog = *k;
     const auto& ovningar = katalog.Ovningslista();
@@ -202,7 +202,7 @@ TEST_F(Datakatalog, KatalogenLasesTillbakaMedProgrammetsLasare) {
                             [](const TFilmpost& f) { return f.Pip == 0; }));
 }
 
-TEST_F(Datakatalog, FilmernaAvkodasOchStarStillaDarDePausas) {
+TEST_F(Datakatalog, TheFilmsDecodeAndStandStillWhereTheyArePaused) {
     const IDatakatalogen i;
     const std::unique_ptr<TTextKlass> k = katalog();
     const TTextKlass& katalog = *k;
@@ -263,7 +263,7 @@ TEST_F(Datakatalog, FilmernaAvkodasOchStarStillaDarDePausas) {
     }
 }
 
-TEST_F(Datakatalog, TexterOchBilderFinnsOchGarAttLasa) {
+TEST_F(Datakatalog, TextsAndPicturesExistAndCanBeRead) {
     const IDatakatalogen i;
     const std::unique_ptr<TTextKlass> k = katalog();
     const TTextKlass& katalog = *k;
@@ -317,7 +317,7 @@ TEST_F(Datakatalog, TexterOchBilderFinnsOchGarAttLasa) {
     EXPECT_GT(olika, nicke.width() * nicke.height() / 5);
 }
 
-TEST_F(Datakatalog, InnehallerIngetAnnat) {
+TEST_F(Datakatalog, HoldsNothingElse) {
     // Only what the catalogue names: nothing stale from an earlier generation.
     const IDatakatalogen i;
     const std::unique_ptr<TTextKlass> k = katalog();
@@ -342,7 +342,7 @@ TEST_F(Datakatalog, InnehallerIngetAnnat) {
     EXPECT_EQ(filer("mikrotext").size(), 15);
 }
 
-TEST_F(Datakatalog, SammaKallorGerSammaBytes) {
+TEST_F(Datakatalog, TheSameSourcesGiveTheSameBytes) {
     // The build tree's "ovn.rsd" is the factory one until the program saves over it (ovn.bak).
     const bool ovnAndrad = QFile::exists(kKatalog + QStringLiteral("/ovn.bak"));
     int jamforda = 0;

@@ -54,7 +54,7 @@ void PrintTo(const Ordning& o, std::ostream* ut) {
 
 class Livscykel : public ::testing::TestWithParam<Ordning> {};
 
-TEST_P(Livscykel, OfarligOchUtanRester) {
+TEST_P(Livscykel, HarmlessAndLeavesNothingBehind) {
     const long tradar = antal("/proc/self/task");
     const long filer = antal("/proc/self/fd");
     for (Anrop a : GetParam().anrop) {
@@ -147,7 +147,7 @@ protected:
     xcb_atom_t atom_ = 0;
 };
 
-TEST_F(Mottagarfonster, TangentOchKlickKommerSomClientMessage) {
+TEST_F(Mottagarfonster, KeysAndClicksArriveAsClientMessages) {
     ASSERT_EQ(MouseHook_Start(fonster_, 1025), 1);
     ASSERT_EQ(KeyboardHook_Start(fonster_, 1026), 1);
     xdotool("key a");
@@ -157,7 +157,7 @@ TEST_F(Mottagarfonster, TangentOchKlickKommerSomClientMessage) {
               (std::vector<std::pair<uint32_t, uint32_t>>{{1025, RASTEXTRAS_MUS_KNAPP}}));
 }
 
-TEST_F(Mottagarfonster, FonsterSomInteFinnsArOfarligt) {
+TEST_F(Mottagarfonster, AWindowThatDoesNotExistIsHarmless) {
     // The server answers the sends with errors; they must not end the process or the thread.
     const long tradar = antal("/proc/self/task");
     ASSERT_EQ(KeyboardHook_Start(0x7fff0001, 1026), 1);

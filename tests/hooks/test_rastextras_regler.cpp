@@ -20,7 +20,7 @@ void PrintTo(const Strypfall& f, std::ostream* ut) {
 
 class Strypning : public ::testing::TestWithParam<Strypfall> {};
 
-TEST_P(Strypning, HogstEnPerKvartsSekund) {
+TEST_P(Strypning, AtMostOnePerQuarterSecond) {
     const Strypfall& f = GetParam();
     rx_strypning s;
     rx_nollstall(&s);
@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         Strypfall{"klockanGickBakat", {10'000, 9'000, 9'100, 9'250}, {1, 1, 0, 1}}),
     [](const auto& info) { return std::string(info.param.namn); });
 
-TEST(Strypning, NollstallningSlapperNastaGenast) {
+TEST(Strypning, AResetLetsTheNextThroughAtOnce) {
     rx_strypning s;
     rx_nollstall(&s);
     ASSERT_EQ(rx_slapp_igenom(&s, 1000), 1);
@@ -66,7 +66,7 @@ void forvanta(const rx_notis& n, const Tolkfall& f) {
     }
 }
 
-TEST(Tolkning, XInputRahandelser) {
+TEST(Tolkning, XInputRawEvents) {
     // Key and button presses count (a wheel turn is a button press); releases and moves do not.
     const Tolkfall fall[] = {
         {RX_XI_RAW_KEY_PRESS, RX_TANGENT, 0},
@@ -82,7 +82,7 @@ TEST(Tolkning, XInputRahandelser) {
     EXPECT_NE(RASTEXTRAS_MUS_KNAPP, RASTEXTRAS_MUS_RORELSE);
 }
 
-TEST(Tolkning, Win32Musmeddelanden) {
+TEST(Tolkning, Win32MouseMessages) {
     const Tolkfall fall[] = {
         {0x0201 /* WM_LBUTTONDOWN */, RX_MUS, 513}, {0x0204 /* WM_RBUTTONDOWN */, RX_MUS, 516},
         {0x0207 /* WM_MBUTTONDOWN */, RX_MUS, 519}, {0x020A /* WM_MOUSEWHEEL */, RX_MUS, 522},
@@ -95,7 +95,7 @@ TEST(Tolkning, Win32Musmeddelanden) {
         forvanta(rx_tolka_musmeddelande(f.in), f);
 }
 
-TEST(Tolkning, Win32Tangentmeddelanden) {
+TEST(Tolkning, Win32KeyMessages) {
     const Tolkfall fall[] = {
         {0x0100 /* WM_KEYDOWN */, RX_TANGENT, 0},    {0x0104 /* WM_SYSKEYDOWN */, RX_TANGENT, 0},
         {0x0101 /* WM_KEYUP */, RX_INGET, 0},        {0x0105 /* WM_SYSKEYUP */, RX_INGET, 0},

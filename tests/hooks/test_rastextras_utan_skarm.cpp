@@ -15,7 +15,7 @@ long tradar() {
     return n;
 }
 
-TEST(UtanSkarm, StartGorIngetOchSagerDetEnGang) {
+TEST(UtanSkarm, StartDoesNothingAndSaysSoOnce) {
     const long fore = tradar();
     ::unsetenv("DISPLAY");
     ::testing::internal::CaptureStderr();

@@ -24,7 +24,7 @@ struct Notis {
     long parameter;
 };
 
-class Vard : public ::testing::Test {
+class Krokar : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb") << "QT_QPA_PLATFORM=xcb behövs";
@@ -85,14 +85,14 @@ std::string upprepa(const std::string& ord, int ganger) {
     return s;
 }
 
-TEST_F(Vard, RorelserGerIngenNotis) {
+TEST_F(Krokar, MovesGiveNoNotice) {
     startaBada();
     xdotool("mousemove 10 10 sleep 0.05 mousemove 500 300 sleep 0.05 mousemove 20 700 sleep 0.05 "
             "mousemove_relative 40 40 sleep 0.05 mousemove 900 100");
     EXPECT_TRUE(hamta().empty());
 }
 
-TEST_F(Vard, TangenttryckStrypsTillEnPerKvart) {
+TEST_F(Krokar, KeyPressesAreThrottledToOnePerQuarter) {
     startaBada();
     const qint64 ms = xdotool("key --delay 50" + upprepa("a", 20));
     const std::vector<Notis> n = hamta();
@@ -104,7 +104,7 @@ TEST_F(Vard, TangenttryckStrypsTillEnPerKvart) {
         EXPECT_EQ(x.parameter, 0);
 }
 
-TEST_F(Vard, KlickStrypsOchArKnappar) {
+TEST_F(Krokar, ClicksAreThrottledAndAreButtons) {
     startaBada();
     const qint64 ms = xdotool("click --repeat 10 --delay 50 1");
     const std::vector<Notis> n = hamta();
@@ -116,7 +116,7 @@ TEST_F(Vard, KlickStrypsOchArKnappar) {
         EXPECT_EQ(x.parameter, 513);
 }
 
-TEST_F(Vard, VarjeHjulvridningRaknas) {
+TEST_F(Krokar, EveryWheelTurnCounts) {
     startaBada();
     // Buttons 4 and 5 are the wheel, 6 and 7 its sideways tilt; each comes well after the throttle
     // (which counts from when the library saw the last one, on a loaded machine a little late).
@@ -129,7 +129,7 @@ TEST_F(Vard, VarjeHjulvridningRaknas) {
     }
 }
 
-TEST_F(Vard, EfterStoppIngetOchStartIgenFungerar) {
+TEST_F(Krokar, NothingAfterStopAndAStartAgainWorks) {
     startaBada();
     kalla_->stoppaMus();
     kalla_->stoppaTangentbord();
@@ -144,7 +144,7 @@ TEST_F(Vard, EfterStoppIngetOchStartIgenFungerar) {
     EXPECT_EQ(antal(n, mus), 1);
 }
 
-TEST_F(Vard, MusOchTangentbordStartasOchStoppasVarForSig) {
+TEST_F(Krokar, MouseAndKeyboardStartAndStopEachOnItsOwn) {
     kalla_->startaMus(id_, mus);
     xdotool("key a sleep 0.3 click 1");
     std::vector<Notis> n = hamta();

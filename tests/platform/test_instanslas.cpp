@@ -9,7 +9,7 @@
 
 namespace {
 
-class Las : public ::testing::Test {
+class Enkelinstans : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(mapp_.isValid());
@@ -23,7 +23,7 @@ protected:
     QString tidigare_;
 };
 
-TEST_F(Las, HeldOnceAndFreedWithItsHolder) {
+TEST_F(Enkelinstans, HeldOnceAndFreedWithItsHolder) {
     EXPECT_EQ(Instanslas::lasfil(QStringLiteral("Prov")), mapp_.path() + QStringLiteral("/Prov.lock"));
     {
         Instanslas forsta;
@@ -40,7 +40,7 @@ TEST_F(Las, HeldOnceAndFreedWithItsHolder) {
     EXPECT_EQ(nasta.ta(QStringLiteral("Prov")), Instanslas::Utfall::Tagen);
 }
 
-TEST_F(Las, UnusablePlaceIsNotAnotherInstance) {
+TEST_F(Enkelinstans, UnusablePlaceIsNotAnotherInstance) {
     // A folder where the lock file should be, and a link planted there: neither opens as a lock.
     ASSERT_TRUE(QDir(mapp_.path()).mkdir(QStringLiteral("Mapp.lock")));
     ASSERT_TRUE(

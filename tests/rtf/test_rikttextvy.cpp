@@ -23,7 +23,7 @@ QTextCharFormat formatVid(QTextDocument& d, const QString& text) {
 
 } // namespace
 
-TEST(Rikttextvy, RtfBlirFormateradText) {
+TEST(Rikttextvy, RtfBecomesFormattedText) {
     QTextDocument d;
     rtf::lasRtf(
         "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green100\\blue100;}"
@@ -47,7 +47,7 @@ TEST(Rikttextvy, RtfBlirFormateradText) {
     EXPECT_FALSE(formatVid(d, QStringLiteral("kursiv")).hasProperty(QTextFormat::FontFamilies));
 }
 
-TEST(Rikttextvy, LaddarFilOchErsatterInnehallet) {
+TEST(Rikttextvy, LoadsAFileAndReplacesTheContent) {
     Tempmiljo miljo;
     miljo.skrivFil(QStringLiteral("mikrotext/3.RTF"), "{\\rtf1\\ansi Str\\'e4ck p\\'e5 dig\\par}");
     miljo.skrivFil(QStringLiteral("mikrotext/4.rtf"), "Vanlig text\r\nmed \xe5\xe4\xf6 {\\b}\rslut");
@@ -65,7 +65,7 @@ TEST(Rikttextvy, LaddarFilOchErsatterInnehallet) {
     EXPECT_EQ(vy.frameShape(), QFrame::NoFrame);
 }
 
-TEST(Rikttextvy, FilSomInteKanOppnasArEttFel) {
+TEST(Rikttextvy, AFileThatCannotBeOpenedIsAnError) {
     Tempmiljo miljo;
     QDir().mkpath(QStringLiteral("mikrotext/9.rtf")); // a folder by the name
     Rikttextvy vy;
@@ -81,7 +81,7 @@ TEST(Rikttextvy, FilSomInteKanOppnasArEttFel) {
     }
 }
 
-TEST(Rikttextvy, TomFilArTomText) {
+TEST(Rikttextvy, AnEmptyFileIsAnEmptyText) {
     Tempmiljo miljo;
     miljo.skrivFil(QStringLiteral("tom.rtf"), {});
     Rikttextvy vy;

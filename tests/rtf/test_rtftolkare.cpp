@@ -6,7 +6,6 @@
 
 using namespace rtf;
 
-
 namespace {
 
 QString u(const char16_t* s) {
@@ -60,7 +59,7 @@ class Textfallstest : public ::testing::TestWithParam<Textfall> {};
 
 } // namespace
 
-TEST_P(Textfallstest, GerTexten) {
+TEST_P(Textfallstest, GivesTheText) {
     const Textfall& f = GetParam();
     EXPECT_EQ(tolka(QByteArray(f.rtf)).text(), u(f.vantat)) << f.namn;
 }
@@ -88,7 +87,7 @@ Teckenformat fet() {
 
 } // namespace
 
-TEST(Rtftolkare, FetKursivUnderstrukenMedNollformerOchGrupper) {
+TEST(Rtftolkare, BoldItalicUnderlineWithZeroFormsAndGroups) {
     const Dokument d =
         tolka("{\\rtf1 {\\b a{\\i b}c}\\ul d\\ul0 e\\ul f\\ulnone g\\b1 h\\b0 i\\i j\\plain k}");
     ASSERT_EQ(d.stycken.size(), 1);
@@ -104,7 +103,7 @@ TEST(Rtftolkare, FetKursivUnderstrukenMedNollformerOchGrupper) {
     EXPECT_EQ(d.stycken[0].bitar, vantat);
 }
 
-TEST(Rtftolkare, StorlekTypsnittOchFarg) {
+TEST(Rtftolkare, SizeFontAndColour) {
     const Dokument d =
         tolka("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
               "{\\f1\\froman{\\*\\panose 02020603050405020304}Times New Roman;}\\f2\\fmodern Courier;}"
@@ -134,7 +133,7 @@ TEST(Rtftolkare, StorlekTypsnittOchFarg) {
     EXPECT_TRUE(d.anmarkningar.isEmpty()) << d.anmarkningar.join(QLatin1Char(';')).toStdString();
 }
 
-TEST(Rtftolkare, StyckesjusteringGallerVidPar) {
+TEST(Rtftolkare, ParagraphAlignmentHoldsAtPar) {
     const Dokument d =
         tolka("{\\rtf1\\qc mitt\\par\\pard vanster\\par\\qr hoger\\par\\qj\\ql sen\\qj jamn\\par\\pard"
               "{\\qc a\\par}slut}");
@@ -146,7 +145,7 @@ TEST(Rtftolkare, StyckesjusteringGallerVidPar) {
         EXPECT_EQ(d.stycken[i].justering, vantat[i]) << i;
 }
 
-TEST(Rtftolkare, VisarBaraRtfSomRtf) {
+TEST(Rtftolkare, ShowsOnlyRtfAsRtf) {
     EXPECT_TRUE(arRtf("{\\rtf1 x}"));
     EXPECT_TRUE(arRtf("{\\rtf"));
     EXPECT_FALSE(arRtf(" {\\rtf1 x}"));
@@ -170,7 +169,7 @@ QByteArray upprepa(const char* s, int n) {
 
 } // namespace
 
-TEST(Rtftolkare, TrasigRtfGerDetSomKundeLasas) {
+TEST(Rtftolkare, BrokenRtfGivesWhatCouldBeRead) {
     const Trasigt fall[] = {
         {"grupp som aldrig stangs", "{\\rtf1 {\\b a", u"a", "grupp som aldrig"},
         {"overflodig klammer", "}{\\rtf1 a}", u"a", "överflödig"},
@@ -200,7 +199,7 @@ TEST(Rtftolkare, TrasigRtfGerDetSomKundeLasas) {
     }
 }
 
-TEST(Rtftolkare, VarjeAvbrutenBorjanLases) {
+TEST(Rtftolkare, EveryCutOffBeginningIsRead) {
     // Every prefix of a rich file: each a truncated document, none may fail.
     const QByteArray fil =
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
@@ -214,7 +213,7 @@ TEST(Rtftolkare, VarjeAvbrutenBorjanLases) {
 }
 
 // Files shaped like those that word processors write.
-TEST(Rtftolkare, FilFranOrdbehandlare) {
+TEST(Rtftolkare, AFileFromAWordProcessor) {
     // A small editor's file: header, tables, \viewkind, Swedish letters as \'hh, ends with \par.
     const QByteArray liten =
         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1053{\\fonttbl{\\f0\\fnil\\fcharset0 "

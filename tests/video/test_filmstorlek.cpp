@@ -16,7 +16,7 @@ struct Storleksfall {
     bool spelas;
 };
 
-TEST(Filmstorlek, StorreAnEnVideoytaKanVisaGerOppningsfelet) {
+TEST(Filmstorlek, LargerThanAVideoSurfaceCanShowGivesTheOpeningError) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     QFrame yta;
@@ -50,7 +50,7 @@ TEST(Filmstorlek, StorreAnEnVideoytaKanVisaGerOppningsfelet) {
     }
 }
 
-TEST(Filmstorlek, BildenOmvandlasIRitstorlekenIEnBildSomAnvandsIgen) {
+TEST(Filmstorlek, TheFrameIsScaledToTheDrawingSizeInAPictureThatIsReused) {
     QTemporaryDir dir;
     const QString fil = dir.filePath(QStringLiteral("1.m1v"));
     ASSERT_TRUE(testfilm::skriv(fil));

@@ -54,7 +54,7 @@ protected:
     FfmpegSpelare spelare_;
 };
 
-TEST_F(Videospelartest, SpelaOchGenastPausaStallerForstaBildenStilla) {
+TEST_F(Videospelartest, PlayThenPauseAtOnceHoldsTheFirstFrame) {
     spelare_.oppna(film_, &yta_);
     EXPECT_EQ(spelare_.lage(), Lage::Stoppad);
     EXPECT_EQ(spelare_.bildfrekvens(), 25.0);
@@ -74,7 +74,7 @@ TEST_F(Videospelartest, SpelaOchGenastPausaStallerForstaBildenStilla) {
     EXPECT_EQ(spelare_.bildnummer(), 0);
 }
 
-TEST_F(Videospelartest, PausenArEnVaxel) {
+TEST_F(Videospelartest, PauseIsAToggle) {
     spelare_.oppna(film_, &yta_);
     spelare_.spela();
     spelare_.pausa();
@@ -91,7 +91,7 @@ TEST_F(Videospelartest, PausenArEnVaxel) {
     ASSERT_TRUE(vanta([&] { return spelare_.bildnummer() > stilla; }));
 }
 
-TEST_F(Videospelartest, AterupptaGarVidareEllerSpelar) {
+TEST_F(Videospelartest, ResumeGoesOnOrPlays) {
     spelare_.oppna(film_, &yta_);
     spelare_.ateruppta(); // nothing paused: plays
     EXPECT_EQ(spelare_.lage(), Lage::Spelar);
@@ -108,7 +108,7 @@ TEST_F(Videospelartest, AterupptaGarVidareEllerSpelar) {
     ASSERT_TRUE(vanta([&] { return spelare_.bildnummer() > stod; }));
 }
 
-TEST_F(Videospelartest, StoppaStannarDarDenStarOchSpelaGarVidareDarifran) {
+TEST_F(Videospelartest, StopStaysWhereItIsAndPlayGoesOnFromThere) {
     spelare_.oppna(film_, &yta_);
     spelare_.spela();
     ASSERT_TRUE(vanta([&] { return spelare_.bildnummer() >= 4; }));
@@ -125,7 +125,7 @@ TEST_F(Videospelartest, StoppaStannarDarDenStarOchSpelaGarVidareDarifran) {
     EXPECT_GT(visadBild(), stod) << "play goes on from where it stood, not from the start";
 }
 
-TEST_F(Videospelartest, SpelarHelaFilmenIBildfrekvensOchStannarPaSistaBilden) {
+TEST_F(Videospelartest, PlaysTheWholeFilmAtItsFrameRateAndStopsOnTheLastFrame) {
     spelare_.oppna(film_, &yta_);
     QElapsedTimer klocka;
     klocka.start();
@@ -142,7 +142,7 @@ TEST_F(Videospelartest, SpelarHelaFilmenIBildfrekvensOchStannarPaSistaBilden) {
     EXPECT_EQ(spelare_.lage(), Lage::Stoppad);
 }
 
-TEST_F(Videospelartest, BildfrekvensenKommerFranStrommen) {
+TEST_F(Videospelartest, TheFrameRateComesFromTheStream) {
     const QString snabb = dir_.filePath(QStringLiteral("50.m1v"));
     testfilm::Val val;
     val.frekvens = 50;
@@ -158,7 +158,7 @@ TEST_F(Videospelartest, BildfrekvensenKommerFranStrommen) {
     EXPECT_EQ(spelare_.bildnummer(), 10);
 }
 
-TEST_F(Videospelartest, BildenFyllerYtanSomDenFar) {
+TEST_F(Videospelartest, TheFrameFillsTheSurfaceItIsGiven) {
     // Twice the film's size: scaled. The film's size with its border inside: drawn as it is, centred.
     for (QSize storlek : {QSize(322, 242), QSize(160, 120)}) {
         SCOPED_TRACE(storlek.width());
@@ -172,7 +172,7 @@ TEST_F(Videospelartest, BildenFyllerYtanSomDenFar) {
     }
 }
 
-TEST_F(Videospelartest, StangSlapperFilmenOchYtanBlirTom) {
+TEST_F(Videospelartest, CloseReleasesTheFilmAndTheSurfaceGoesBlank) {
     spelare_.oppna(film_, &yta_);
     spelare_.spela();
     ASSERT_TRUE(vanta([&] { return spelare_.bildnummer() >= 2; }));
@@ -197,7 +197,7 @@ TEST_F(Videospelartest, StangSlapperFilmenOchYtanBlirTom) {
     EXPECT_EQ(visadBild(), 0);
 }
 
-TEST_F(Videospelartest, EnYtaSomForsvinnerForeStangningTarInteSpelarenMedSig) {
+TEST_F(Videospelartest, ASurfaceGoneBeforeClosingDoesNotTakeThePlayerWithIt) {
     auto yta = std::make_unique<QWidget>();
     yta->resize(160, 120);
     spelare_.oppna(film_, yta.get());
@@ -208,7 +208,7 @@ TEST_F(Videospelartest, EnYtaSomForsvinnerForeStangningTarInteSpelarenMedSig) {
     EXPECT_EQ(spelare_.lage(), Lage::Stangd);
 }
 
-TEST_F(Videospelartest, FilerSomInteArVideoGerFel) {
+TEST_F(Videospelartest, FilesThatAreNoVideoGiveAnError) {
     QByteArray slump(4096, '\0');
     QRandomGenerator gen(8);
     for (char& c : slump)
@@ -238,7 +238,7 @@ TEST_F(Videospelartest, FilerSomInteArVideoGerFel) {
     }
 }
 
-TEST_F(Videospelartest, EnFilAvklipptMittIPlayarFramTillKlippet) {
+TEST_F(Videospelartest, AFileCutOffMidwayPlaysUpToTheCut) {
     const QByteArray hel = filmensByte();
     const QString halv = skrivFil(QStringLiteral("halv.m1v"), hel.left(hel.size() / 2));
     spelare_.oppna(halv, &yta_);
@@ -255,7 +255,7 @@ bool modulenLaddad() {
     return karta.open(QIODevice::ReadOnly) && karta.readAll().contains("librastino_video");
 }
 
-TEST_F(Videospelartest, ModulenFinnsBaraMedanDenBehovs) {
+TEST_F(Videospelartest, TheModuleExistsOnlyWhileItIsNeeded) {
     FalskaTjanster falska;
     sattVideomodulensPlats(QStringLiteral(RASTINO_VIDEOMODUL_BYGG));
     ASSERT_FALSE(modulenLaddad());
