@@ -115,15 +115,15 @@ Kontrollresultat kontrollera(const Faltvarden& falt) {
     return r;
 }
 
-int hall(qint64 varde, const Stegomrade& omrade) {
+int begransa(qint64 varde, const Stegomrade& omrade) {
     return static_cast<int>(std::clamp<qint64>(varde, omrade.min, omrade.max));
 }
 
 Steg stega(const QString& text, int position, const Stegomrade& omrade, int riktning) {
     const std::optional<qint32> tal = tolkaHeltal(text);
     const int fran =
-        tal && *tal >= omrade.min && *tal <= omrade.max ? static_cast<int>(*tal) : hall(position, omrade);
-    const int till = hall(qint64{fran} + (riktning > 0 ? omrade.steg : -omrade.steg), omrade);
+        tal && *tal >= omrade.min && *tal <= omrade.max ? static_cast<int>(*tal) : begransa(position, omrade);
+    const int till = begransa(qint64{fran} + (riktning > 0 ? omrade.steg : -omrade.steg), omrade);
     return {till, till != fran};
 }
 

@@ -77,7 +77,7 @@ inline constexpr Stegomrade kKanslighetsomrade{10, 60, 5};
 inline constexpr Stegomrade kAntalomrade{1, 5, 1};
 
 // A pair keeps its position within its range.
-int hall(qint64 varde, const Stegomrade& omrade);
+int begransa(qint64 varde, const Stegomrade& omrade);
 
 struct Steg {
     int position;

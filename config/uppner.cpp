@@ -26,7 +26,7 @@ Uppner::Uppner(QLineEdit* falt, installningar::Stegomrade omrade, QWidget* paren
 }
 
 void Uppner::sattPosition(qint64 varde) {
-    position_ = installningar::hall(varde, omrade_);
+    position_ = installningar::begransa(varde, omrade_);
 }
 
 void Uppner::stega(int riktning) {

@@ -32,7 +32,7 @@ void passaIn(QWidget* w, const QString& text, int bredd) {
         w->setFont(f);
 }
 
-void satt(QLabel* l, const QRect& plats, const QColor& farg) {
+void formaEtikett(QLabel* l, const QRect& plats, const QColor& farg) {
     l->setGeometry(plats);
     textfarg(l, farg);
     if (!plats.isEmpty()) {

@@ -44,15 +44,15 @@ void passaIn(QWidget* w, const QString& text, int bredd);
 
 // Text in one colour at its place on a label, which an empty size sizes to its text, inside its parent;
 // a given size is kept, and the text fits its width.
-void satt(QLabel* l, const QRect& plats, const QColor& farg);
+void formaEtikett(QLabel* l, const QRect& plats, const QColor& farg);
 
-// A label (or a Klickbar, for a link) with its text in one colour at its place; see satt.
+// A label (or a Klickbar, for a link) with its text in one colour at its place; see formaEtikett.
 template <class T = QLabel>
 T* etikett(QWidget* far, const char* namn, const QString& text, const QRect& plats,
            const QColor& farg = Qt::black) {
     auto* l = new T(text, far);
     l->setObjectName(QLatin1String(namn));
-    satt(l, plats, farg);
+    formaEtikett(l, plats, farg);
     return l;
 }
 

@@ -294,11 +294,11 @@ TEST_F(Installningsdialog, TextThatIsNoNumberEndsTheRun) {
 }
 
 TEST_F(Installningsdialog, CancellingSavesNothingAndReloadsTheSettings) {
-    const std::function<void(TConfigform&)> satt[] = {
+    const std::function<void(TConfigform&)> stangningar[] = {
         [](TConfigform& d) { d.Avbryt->click(); },
         [](TConfigform& d) { d.close(); },
     };
-    for (const auto& stang : satt) {
+    for (const auto& stang : stangningar) {
         oppna();
         const QByteArray fore = installningsfil();
         const QByteArray ovnFore = miljo.lasFil(QStringLiteral("ovn.rsd"));

@@ -181,10 +181,10 @@ TEST(Uppner, StepsWithinTheRangeWithoutWrappingAround) {
         EXPECT_EQ(s.position, f.ny) << f.text << " " << f.riktning;
         EXPECT_EQ(s.skrivText, f.skriv) << f.text << " " << f.riktning;
     }
-    EXPECT_EQ(hall(0, kOvningsomrade), 5);
-    EXPECT_EQ(hall(200, kOvningsomrade), 180);
-    EXPECT_EQ(hall(65535, kMikroomrade), 60);
-    EXPECT_EQ(hall(30, kMikroomrade), 30);
+    EXPECT_EQ(begransa(0, kOvningsomrade), 5);
+    EXPECT_EQ(begransa(200, kOvningsomrade), 180);
+    EXPECT_EQ(begransa(65535, kMikroomrade), 60);
+    EXPECT_EQ(begransa(30, kMikroomrade), 30);
 }
 
 TEST(Sida, TheRememberedPage) {
