@@ -436,7 +436,11 @@ e2e_weston() {
 # The program's Wayland windows in the order they were made: seconds since its first request (it asks
 # for the registry first), the fixed size and the title (from its protocol log, WAYLAND_DEBUG=client).
 e2e_wayland_fonster() {
-    awk -F'[][]' '/^\[ *[0-9.]+\]/ { t = $2 + 0; if (!borjan) borjan = t }
+    # The protocol log's stamps are milliseconds of a 32-bit microsecond count: they wrap every
+    # 4294967.296 ms, so a big step back is a wrap, not time running backwards.
+    awk -F'[][]' '/^\[ *[0-9.]+\]/ { r = $2 + 0; if (!har) { borjan = r; har = 1; tillagg = 0 }
+            else if (r < forra - 2147483.648) tillagg += 4294967.296
+            forra = r; t = r + tillagg }
         /xdg_toplevel@[0-9]+\.set_min_size\(/ { match($0, /\([0-9]+, [0-9]+\)/); storlek = substr($0, RSTART + 1, RLENGTH - 2); sub(/, /, "x", storlek) }
         /xdg_toplevel@[0-9]+\.set_title\(/ { match($0, /set_title\("[^"]*"/)
             printf "%d %s %s\n", (t - borjan) / 1000, storlek, substr($0, RSTART + 11, RLENGTH - 12) }' \
