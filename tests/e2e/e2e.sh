@@ -221,12 +221,9 @@ e2e_menytangent() {
 
 # e2e_menyval <item>: chooses a menu item by name, through its access key: aktiverad, manuell,
 # avstangd, ovanu, installningar, tips, online, om, avsluta. "Rastino &Online" and "&Om Rastino"
-# share their key: the first press marks Online, a second one Om, and Return chooses. A number 0 to 8
-# names the item by its place among the visible items.
+# share their key: the first press marks Online, a second one Om, and Return chooses.
 e2e_menyval() {
-    local namn=(aktiverad manuell avstangd ovanu installningar tips online om avsluta)
     case "$1" in
-    [0-8]) e2e_menyval "${namn[$1]}" ;;
     aktiverad) e2e_menytangent a ;;
     manuell) e2e_menytangent m ;;
     avstangd) e2e_menytangent v ;;
@@ -512,11 +509,11 @@ e2e_kwin() {
 # The tests make their own desktop: nothing of the session they were started from leaks in.
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 
-# SIGTERM ends the program with code 0.
+# e2e_avsluta_med_term [seconds]: SIGTERM ends the program with code 0 within that time (10 s).
 e2e_avsluta_med_term() {
     local kod=0
     kill -TERM "$RASTINO_PID"
-    e2e_vanta_slut 10 || kod=$?
+    e2e_vanta_slut "${1:-10}" || kod=$?
     [ "$kod" -eq 0 ] || e2e_fel "SIGTERM gav kod $kod"
 }
 

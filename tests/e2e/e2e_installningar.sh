@@ -5,9 +5,6 @@ source "$(dirname "$0")/e2e.sh"
 e2e_borja installningar
 e2e_installningar Intervall=45 timertyp=0 pagecontrol=Tab1
 
-e2e_dialog() { xdotool search --onlyvisible --name "^Rastino - Inst" 2>/dev/null | head -n 1; }
-e2e_har_dialog() { [ -n "$(e2e_dialog)" ]; }
-e2e_ingen_dialog() { [ -z "$(e2e_dialog)" ]; }
 # A key for the dialog, and a moment for it to repaint.
 tangent() {
     xdotool key "$@"
@@ -18,8 +15,8 @@ e2e_starta
 e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
 
 e2e_menyval installningar
-e2e_vanta 5 e2e_har_dialog || e2e_fel "inställningarna öppnades inte"
-DIALOG="$(e2e_dialog)"
+e2e_vanta 5 e2e_har_installningsdialog || e2e_fel "inställningarna öppnades inte"
+DIALOG="$(e2e_installningsdialog)"
 geometri="$(e2e_storlek "$DIALOG")"
 [ "$geometri" = "321x401" ] || e2e_fel "dialogen är $geometri"
 sleep 0.4
@@ -43,7 +40,7 @@ e2e_skarmbild 5-avancerat
 
 # OK lies at 78,368 (75 x 25) in the client area.
 e2e_klicka_i "$DIALOG" 115 380
-e2e_vanta 5 e2e_ingen_dialog || e2e_fel "OK stängde inte dialogen"
+e2e_vanta 5 e2e_ingen_installningsdialog || e2e_fel "OK stängde inte dialogen"
 e2e_vanta 3 e2e_lagrat_ar Intervall 20 || e2e_fel "Intervall är $(e2e_lagrat Intervall), inte 20"
 e2e_lagrat_ar pagecontrol Tab4 || e2e_fel "sidan som visades sist är $(e2e_lagrat pagecontrol)"
 e2e_lagrat_ar mikrointervall 15 || e2e_fel "mikrointervall ändrades till $(e2e_lagrat mikrointervall)"

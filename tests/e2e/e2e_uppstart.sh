@@ -45,10 +45,7 @@ e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen start efter kill -9"
 e2e_logg "ny start efter kill -9"
 
 # SIGTERM: icon gone, exit code 0.
-kill -TERM "$RASTINO_PID"
-kod=0
-e2e_vanta_slut 5 || kod=$?
-[ "$kod" -eq 0 ] || e2e_fel "SIGTERM gav kod $kod"
+e2e_avsluta_med_term 5
 e2e_vanta 3 e2e_ingen_ikon || e2e_fel "ikonen blev kvar efter SIGTERM"
 e2e_logg "SIGTERM: kod 0, ikonen borta"
 
