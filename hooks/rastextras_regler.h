@@ -15,6 +15,11 @@ extern "C" {
  * reads again, so that under steady input the next event is already there when it wakes (one wake-up
  * per notification); a notification of the other kind waits at most as long. */
 #define RX_EFTERSLAP_MS 50
+/* X11: when that reading finds the input went on all through the throttle, the thread sleeps this
+ * long before the next one, and a notification of the other kind may wait as long. Under steady
+ * input the stamps then move every two seconds, well inside the 4 s check and the shortest natural
+ * pause the settings allow (10 s); a single press after a quiet moment still goes out at once. */
+#define RX_STADIG_MS 2000
 
 typedef struct rx_strypning {
     int har_slappt;     /* a notification has passed since the last reset */

@@ -116,16 +116,21 @@ static int skicka(xcb_connection_t* c, int slag, long parameter, uint64_t tid) {
     return 1;
 }
 
-/* The selection stays as the start and stop calls set it. After a notification the thread does not
- * read the connection at all until the throttle has run out, and a little longer: under steady input
- * the next event is then already queued when it wakes, so a flood costs one wake-up per notification
- * and no requests to the server, and what came inside the throttle is read and dropped in one go. */
+/* After a notification the thread does not read the connection at all until the throttle has run
+ * out, and a little longer: under steady input the next event is then already queued when it wakes,
+ * so what came inside the throttle is read and dropped in one go, with no requests to the server.
+ * A notification from such a reading means the input is steady: the kind then sleeps longer, and
+ * unselected, so that the server neither queues nor sends what it would drop; it counts as steady
+ * again when its next event comes within a throttle of its selection. */
 static void* slinga(void* arg) {
     (void)arg;
     xcb_connection_t* c = anslutning_;
     const int xfd = xcb_get_file_descriptor(c);
     uint32_t valda = 0;
-    uint64_t vakna[SLAG] = {0, 0}; /* while a kind is throttled: when to read again */
+    uint64_t vakna[SLAG] = {0, 0};    /* while a kind is throttled: when to read again */
+    int stadig[SLAG] = {0, 0};        /* that sleep is the long one, unselected */
+    int utsovd[SLAG] = {0, 0};        /* a short sleep ran out since the last reading */
+    uint64_t atervald[SLAG] = {0, 0}; /* when a long sleep ran out and the kind was selected again */
     unsigned utford = utford_;
     int fortsatt = 1;
     while (fortsatt) {
@@ -143,14 +148,18 @@ static void* slinga(void* arg) {
         uint32_t bitar = 0;
         int vantan = -1;
         for (int i = 0; i < SLAG; ++i) {
-            if (!aktiv[i] || (vakna[i] != 0 && nu >= vakna[i]))
+            if (vakna[i] != 0 && (!aktiv[i] || nu >= vakna[i])) {
                 vakna[i] = 0;
+                utsovd[i] = aktiv[i] && !stadig[i];
+                atervald[i] = aktiv[i] && stadig[i] ? nu : 0;
+                stadig[i] = 0;
+            }
             if (vakna[i] != 0) {
                 const int kvar = (int)(vakna[i] - nu);
                 if (vantan < 0 || kvar < vantan)
                     vantan = kvar;
             }
-            if (aktiv[i])
+            if (aktiv[i] && !stadig[i])
                 bitar |= masker[i];
         }
         if (bitar != valda) {
@@ -184,12 +193,18 @@ static void* slinga(void* arg) {
                     const uint64_t tid = servertid(r->time);
                     /* One send of a kind per reading, however long the queue. */
                     if (n.slag != RX_INGET && !skickat[slag] && skicka(c, slag, n.parameter, tid)) {
+                        const uint64_t nu_ms = klocka_ms();
                         skickat[slag] = 1;
-                        vakna[slag] = klocka_ms() + RX_STRYPNING_MS + RX_EFTERSLAP_MS;
+                        stadig[slag] =
+                            utsovd[slag] || (atervald[slag] != 0 && nu_ms - atervald[slag] < RX_STRYPNING_MS);
+                        atervald[slag] = 0;
+                        vakna[slag] =
+                            nu_ms + (stadig[slag] ? RX_STADIG_MS : RX_STRYPNING_MS + RX_EFTERSLAP_MS);
                     }
                 }
                 free(h);
             }
+            utsovd[MUS] = utsovd[TANGENT] = 0;
             if (xcb_connection_has_error(c))
                 break;
             if (skickat[MUS] || skickat[TANGENT])

@@ -104,6 +104,14 @@ TEST_F(Krokar, KeyPressesAreThrottledToOnePerQuarter) {
         EXPECT_EQ(x.parameter, 0);
 }
 
+TEST_F(Krokar, SteadyTypingIsReportedEveryTwoSeconds) {
+    startaBada();
+    const qint64 ms = xdotool("key --delay 50" + upprepa("a", 60));
+    const long k = antal(hamta(), tangent);
+    EXPECT_GE(k, 2) << "på " << ms << " ms";
+    EXPECT_LE(k, ms / 2000 + 2) << "på " << ms << " ms";
+}
+
 TEST_F(Krokar, ClicksAreThrottledAndAreButtons) {
     startaBada();
     const qint64 ms = xdotool("click --repeat 10 --delay 50 1");
