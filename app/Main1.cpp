@@ -2,6 +2,7 @@
 
 #include "app/ikoner.h"
 #include "catalogue/textklass.h"
+#include "info/komponent.h"
 #include "platform/aktivitetskalla.h"
 #include "platform/avslut.h"
 #include "platform/felrapport.h"
@@ -17,7 +18,6 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
 #include <algorithm>
@@ -55,13 +55,8 @@ double pausgransIBruk() {
 QPixmap laddaModell(const QString& namn) {
     const QString fil = sokvag::hitta(QStringLiteral("modeller\\") + namn + QStringLiteral(".bmp"));
     QPixmap bild;
-    if (QFileInfo(fil).isFile()) {
-        // Read as the BMP it is, with Qt's own reader: guessing the format would load every image
-        // plugin at start-up, for pictures that are always BMP.
-        QImageReader lasare(fil, "bmp");
-        lasare.setAutoDetectImageFormat(false);
-        bild = QPixmap::fromImage(lasare.read());
-    }
+    if (QFileInfo(fil).isFile())
+        bild = komponent::bmp(fil);
     if (bild.isNull()) {
         bild = QPixmap(80, 100);
         bild.fill(Qt::white);

@@ -250,7 +250,8 @@ void TOvningsform::showEvent(QShowEvent* e) {
     LaddaOvning();
     // The position picture; a missing one leaves the frame empty.
     lagesbild->clear();
-    const QPixmap bild(sokvag::hitta(QStringLiteral("preview/%1.bmp").arg(Parametrar.Nuvarandeovning)));
+    const QPixmap bild =
+        komponent::bmp(sokvag::hitta(QStringLiteral("preview/%1.bmp").arg(Parametrar.Nuvarandeovning)));
     if (!bild.isNull()) {
         lagesbild->setPixmap(bild);
         lagesbild->resize(bild.size());

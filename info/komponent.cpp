@@ -1,6 +1,7 @@
 #include "info/komponent.h"
 
 #include <QFontMetrics>
+#include <QImageReader>
 #include <QPalette>
 
 namespace komponent {
@@ -12,6 +13,12 @@ QFont typsnitt() {
                    QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
     f.setPixelSize(11);
     return f;
+}
+
+QPixmap bmp(const QString& fil) {
+    QImageReader lasare(fil, "bmp");
+    lasare.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(lasare.read());
 }
 
 void grund(QWidget* fonster, const QColor& bakgrund) {

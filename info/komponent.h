@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRect>
 #include <QString>
@@ -21,6 +22,10 @@ namespace komponent {
 // The window font: MS Sans Serif 8 pt (11 pixels), the font the fixed layouts are measured for, or the
 // nearest in width; the fonts with Arial's metrics come before the wider DejaVu Sans.
 QFont typsnitt();
+
+// A BMP picture, read as the BMP it is by Qt's own reader (guessing the format would load every
+// image plugin); a null pixmap when the file cannot be read.
+QPixmap bmp(const QString& fil);
 
 // Gives a window the window font and fills its background with one colour.
 void grund(QWidget* fonster, const QColor& bakgrund);

@@ -13,10 +13,13 @@
 # - under input: 30 s of about 230 pointer moves and 20 key presses a second over another
 #   application's window (rastino-flod, through XTEST): the CPU time and the wake-ups (context
 #   switches of every thread) of the 30 s;
+# - after the first text: the tray menu opened once and closed again, 5 s later the resident memory
+#   (the first text a program draws brings in the font database, FreeType, HarfBuzz and the fonts);
 # - a film (the program only): "Öva nu" with exercise 2 alone (Nicke's film, which moves from 0.8 s
 #   to 2.4 s before its first hold), Starta, and 1.5 s later, while the video moves, the resident
 #   memory and the libraries mapped, with the CPU from 0.3 s to 2.3 s; then the window closed and
-#   35 s later, when the video module has gone, the same again.
+#   35 s later, when the video module has gone, the same again, also set beside the figure after
+#   the first text.
 set -euo pipefail
 source "$(dirname "$0")/../../tests/e2e/e2e.sh"
 BYGG="$(cd "${1:-$ROT/build}" && pwd)"
@@ -62,6 +65,21 @@ stoppa() {
     kill -KILL "$1" 2>/dev/null || true
 }
 
+# Opens the tray menu of the program with PID $1 by a right click on its icon, and closes it.
+meny_en_gang() {
+    local f ikon="" x y b h
+    for f in $(xdotool search --pid "$1" 2>/dev/null); do
+        xwininfo -id "$f" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+        read -r x y b h < <(e2e_geometri "$f") || continue
+        [ "$b" -le 64 ] && [ "$h" -le 64 ] && ikon=$f && break
+    done
+    [ -n "$ikon" ] || e2e_fel "ingen ikon i systemfältet för $1"
+    xdotool mousemove $((x + b / 2)) $((y + h / 2)) click 3
+    sleep 1
+    xdotool key Escape
+    xdotool mousemove 500 400
+}
+
 # Another application's window, where the pointer moves and the keys go.
 xmessage -geometry 400x200+300+200 "En annan tillämpning" >/dev/null 2>&1 &
 E2E_PIDER+=($!)
@@ -90,6 +108,9 @@ for ((r = 1; r <= RUNDOR; r++)); do
         "$FLOD" 230 20 30 310 210 380 180 >>"$E2E_TMP/flod.txt"
         lagg "$vem.flod" "$(awk -v ns=$(($(cpu_ns "$PID") - c0)) 'BEGIN { print ns / 1e6 }')"
         lagg "$vem.vack" $(($(vackningar "$PID") - v0))
+        meny_en_gang "$PID"
+        sleep 5
+        lagg "$vem.text" "$(rss_kb "$PID")"
         if [ "$vem" = rastino ]; then
             RASTINO_PID="$PID"
             e2e_menyval ovanu
@@ -129,7 +150,10 @@ rad "CPU per 60 s idle" "$(printf '%.1f' "$(m rastino.vila)") ms" "$(printf '%.1
 rad "CPU per 30 s input flood" "$(printf '%.1f' "$(m rastino.flod)") ms" "$(printf '%.1f' "$(m naken.flod)") ms" \
     "$(kvot rastino.flod naken.flod)"
 rad "wake-ups per 30 s flood" "$(m rastino.vack)" "$(m naken.vack)" "$(kvot rastino.vack naken.vack)"
-over() { awk -v a="$(m "$1")" -v b="$(m rastino.rss)" 'BEGIN { printf "%+.1f MB", (a - b) / 1024 }'; }
+over() { awk -v a="$(m "$1")" -v b="$(m "${2:-rastino.rss}")" 'BEGIN { printf "%+.1f MB", (a - b) / 1024 }'; }
+rad "resident memory after the tray menu was opened once" "$(mb rastino.text) ($(over rastino.text) over idle)" \
+    "$(mb naken.text) ($(over naken.text naken.rss) over idle)" "$(kvot rastino.text naken.text)"
 rad "resident memory while a film plays" "$(mb film.rss) ($(over film.rss) over idle; $(m film.bibl) libraries mapped)" – –
 rad "CPU while the film's video moves" "$(printf '%.2f' "$(m film.cpu)") % of a core" – –
-rad "resident memory 35 s after the film" "$(mb efter.rss) ($(over efter.rss) over idle; $(m efter.bibl) libraries mapped)" – –
+rad "resident memory 35 s after the film" \
+    "$(mb efter.rss) ($(over efter.rss) over idle, $(over efter.rss rastino.text) over the menu once; $(m efter.bibl) libraries mapped)" – –

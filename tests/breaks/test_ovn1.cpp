@@ -8,7 +8,8 @@
 #include "tests/support/skrivare.h"
 #include "tests/support/tempmiljo.h"
 
-#include <QImage>
+#include <QDataStream>
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -95,6 +96,27 @@ TEST(Ovningstick, TheVideoSurfaceStandsOnTheInnerBottomCentredOnX175) {
 
 // ---- The window ----
 
+// A plain 24-bit BMP, written by hand: Qt's image writer would load every image plugin into the
+// test, where one test checks that the window loads none.
+bool skrivBmp(const QString& namn, int bredd, int hojd) {
+    const int rad = (bredd * 3 + 3) / 4 * 4;
+    const quint32 data = static_cast<quint32>(rad * hojd);
+    QByteArray b;
+    QDataStream ut(&b, QIODevice::WriteOnly);
+    ut.setByteOrder(QDataStream::LittleEndian);
+    ut.writeRawData("BM", 2);
+    ut << quint32(54 + data) << quint32(0) << quint32(54);
+    ut << quint32(40) << qint32(bredd) << qint32(hojd) << quint16(1) << quint16(24) << quint32(0) << data
+       << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+    QByteArray pixlar(rad, '\0');
+    for (int x = 0; x < bredd; ++x)
+        pixlar[x * 3 + 1] = char(100); // dark green, as blue, green, red
+    for (int y = 0; y < hojd; ++y)
+        ut.writeRawData(pixlar.constData(), rad);
+    QFile fil(namn);
+    return fil.open(QIODevice::WriteOnly) && fil.write(b) == b.size();
+}
+
 class Ovningsfonstertest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,10 +125,8 @@ protected:
         avbrytserie = false;
         miljo_.skrivFil(QStringLiteral("mpeg/3.m1v"), "film");
         miljo_.skrivFil(QStringLiteral("rtf/7.rtf"), "{\\rtf1\\ansi Rulla p\\'e5 axlarna.\\par}");
-        QImage bild(100, 90, QImage::Format_RGB32);
-        bild.fill(Qt::darkGreen);
         QDir().mkpath(QStringLiteral("preview"));
-        ASSERT_TRUE(bild.save(QStringLiteral("preview/3.bmp"), "BMP"));
+        ASSERT_TRUE(skrivBmp(QStringLiteral("preview/3.bmp"), 100, 90));
     }
     void TearDown() override {
         f_.reset();
@@ -497,6 +517,17 @@ TEST_F(Ovningsfonstertest, AMissingPosePictureLeavesTheFrameEmptyWithoutAMessage
     oppna(film(2000));
     EXPECT_TRUE(f_->lagesbild->pixmap().isNull());
     EXPECT_TRUE(t_.meddelanden.visade.isEmpty());
+}
+
+// The picture is a BMP and is read as one: a reader that guesses the format loads every image
+// plugin of the system into the program for the rest of the day.
+TEST_F(Ovningsfonstertest, ThePosePictureIsReadWithoutLoadingImagePlugins) {
+    oppna(film(2000));
+    EXPECT_EQ(f_->lagesbild->pixmap().size(), QSize(100, 90));
+    QFile karta(QStringLiteral("/proc/self/maps"));
+    if (!karta.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no /proc here";
+    EXPECT_FALSE(karta.readAll().contains("/imageformats/"));
 }
 
 TEST_F(Ovningsfonstertest, TheBannerOpensTheWebsite) {
