@@ -65,7 +65,7 @@ e2e_vanta 330 ovningsfonster || e2e_fel "ingen övning fem minuter efter instäl
 kom=$(($(date +%s) - installt))
 e2e_logg "serien kom $kom s efter OK"
 [ "$kom" -ge 295 ] && [ "$kom" -le 320 ] || e2e_fel "serien kom efter $kom s, inte efter fem minuter"
-mapfile -t pip < <(grep -o 'pip [0-9:.]*' "$E2E_TMP/rastino.log" | awk '{ split($2, t, ":"); print (t[1] * 3600 + t[2] * 60 + t[3]) * 1000 }')
+mapfile -t pip < <(grep -o 'pip [0-9:.]*' "$E2E_TMP/rastino.log" | awk '{ split($2, t, ":"); printf "%.0f\n", (t[1] * 3600 + t[2] * 60 + t[3]) * 1000 }')
 [ "${#pip[@]}" -eq 3 ] || e2e_fel "${#pip[@]} pip före övningen, inte 3"
 glapp1=$(awk -v a="${pip[0]}" -v b="${pip[1]}" 'BEGIN { printf "%d", b - a }')
 glapp2=$(awk -v a="${pip[1]}" -v b="${pip[2]}" 'BEGIN { printf "%d", b - a }')
