@@ -4,10 +4,13 @@
 # as a table with the ratio of the two:
 #   bench/footprint/fotavtryck.sh [build folder] [rounds] [idle seconds]
 # FOTAVTRYCK_RASTINO and FOTAVTRYCK_DATA measure another build of the program (and its data) with
-# this build's yardstick and tools, e.g. the one before a change.
+# this build's yardstick and tools, e.g. the one before a change; the launcher is taken from that
+# build too.
 #
 # - start to icon: from just before the start to the tray mapping the icon in its embedder, read off
-#   the X server's events (rastino-ikonvakt), five starts a round;
+#   the X server's events (rastino-ikonvakt), five starts a round; the program's also through the
+#   launcher of its build, laid out as an installation is (links to the program and the data), after
+#   one start that has made the user's data folder, so that these are ordinary starts;
 # - resident memory idle: 5 s after the icon came;
 # - CPU idle: the on-CPU time of every thread over the idle seconds, given per 60 s;
 # - under input: 30 s of about 230 pointer moves and 20 key presses a second over another
@@ -30,6 +33,7 @@ export RASTINO_DATA="${FOTAVTRYCK_DATA:-$BYGG/data}" RASTINO="$PROGRAM" E2E_UT="
 export RASTINO_OVNINGSVAL="$BYGG/tests/support/ovningsval"
 export RASTINO_INSTALLNINGSGRUPP="$BYGG/tests/support/installningsgrupp"
 NAKEN="$BYGG/bench/footprint/rastino-nakenfack"
+STARTARE_KALLA="$(dirname "$PROGRAM")/../tools/rastino"
 VAKT="$BYGG/bench/footprint/rastino-ikonvakt"
 FLOD="$BYGG/bench/footprint/rastino-flod"
 for f in "$PROGRAM" "$NAKEN" "$VAKT" "$FLOD" "$RASTINO_OVNINGSVAL" "$RASTINO_INSTALLNINGSGRUPP"; do
@@ -38,6 +42,20 @@ done
 e2e_borja fotavtryck
 e2e_installningar modellnamn=Nicke
 e2e_valj_ovningar 2
+
+# The launcher where an installation puts it, with the program and the data where it looks for them.
+STARTARE=""
+if [ -f "$STARTARE_KALLA" ]; then
+    till_program="$(sed -n 's|^program=\$har/||p' "$STARTARE_KALLA")"
+    till_data="$(sed -n 's|^data=\$har/||p' "$STARTARE_KALLA")"
+    [ -n "$till_program" ] && [ -n "$till_data" ] || e2e_fel "$STARTARE_KALLA säger inte var programmet och data ligger"
+    STARTARE="$E2E_TMP/installerat/bin/rastino"
+    mkdir -p "${STARTARE%/*}"
+    install -m 755 "$STARTARE_KALLA" "$STARTARE"
+    mkdir -p "$(dirname "${STARTARE%/*}/$till_program")" "$(dirname "${STARTARE%/*}/$till_data")"
+    ln -s "$PROGRAM" "${STARTARE%/*}/$till_program"
+    ln -s "$RASTINO_DATA" "${STARTARE%/*}/$till_data"
+fi
 
 # On-CPU time of every thread, in ns (exact, unlike the tick counts of stat).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
@@ -93,6 +111,17 @@ for ((r = 1; r <= RUNDOR; r++)); do
     for vem in rastino naken; do
         prog="$PROGRAM"
         [ "$vem" = naken ] && prog="$NAKEN"
+        if [ "$vem" = rastino ] && [ -n "$STARTARE" ]; then
+            if [ "$r" -eq 1 ]; then
+                starta "$STARTARE"
+                stoppa "$PID"
+            fi
+            for i in 1 2 3 4 5; do
+                starta "$STARTARE"
+                lagg startare "$MS"
+                stoppa "$PID"
+            done
+        fi
         for i in 1 2 3 4 5; do
             starta "$prog"
             lagg "$vem.start" "$MS"
@@ -144,6 +173,8 @@ echo "flood: $(tail -n 1 "$E2E_TMP/flod.txt")"
 rad figure Rastino "a bare Qt 6 tray program" ratio
 rad --- --- --- ---
 rad "start to icon in the tray" "$(m rastino.start) ms" "$(m naken.start) ms" "$(kvot rastino.start naken.start)"
+[ -n "$STARTARE" ] &&
+    rad "start to icon through the installed launcher" "$(m startare) ms" "$(m naken.start) ms" "$(kvot startare naken.start)"
 rad "resident memory idle" "$(mb rastino.rss) ($(m rastino.bibl) libraries mapped)" "$(mb naken.rss) ($(m naken.bibl) libraries mapped)" "$(kvot rastino.rss naken.rss)"
 rad "CPU per 60 s idle" "$(printf '%.1f' "$(m rastino.vila)") ms" "$(printf '%.1f' "$(m naken.vila)") ms" \
     "$(kvot rastino.vila naken.vila)"
