@@ -1,6 +1,7 @@
 #include "platform/video/avkodare.h"
 
 #include "platform/rastfel.h"
+#include "platform/video/yuvrgb.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,10 +89,6 @@ Forstabild lasForstaBilden(QFile& fil) {
     }
 }
 
-inline uint8_t klipp(int v) {
-    return static_cast<uint8_t>(std::clamp(v, 0, 255));
-}
-
 } // namespace
 
 struct Avkodare::Data {
@@ -104,53 +101,25 @@ struct Avkodare::Data {
     bool hel = false;
     QSize storlek;
     double frekvens = 25.0;
-    // Which source column and row each picture column and row comes from, for the last size.
-    std::vector<int> kolumner, kromakolumner;
-    QSize kartlagd, kartkalla;
+    Yuvomvandlare omvandlare;
 
     ~Data() {
         if (avkodare)
             mpeg2_close(avkodare);
     }
 
-    // BT.601 in studio range, as the films are made; scaled by nearest sample to the picture's size.
     bool omvandla(const mpeg2_sequence_t& s, const mpeg2_fbuf_t& f, QImage& bild, QSize mal) {
-        const int kb = static_cast<int>(s.picture_width), kh = static_cast<int>(s.picture_height);
-        if (kb <= 0 || kh <= 0)
-            return false;
-        if (mal.isEmpty())
-            mal = QSize(kb, kh);
-        if (bild.size() != mal || bild.format() != QImage::Format_RGB32)
-            bild = QImage(mal, QImage::Format_RGB32);
-        if (bild.isNull())
-            return false;
-        const int kromaB = static_cast<int>(s.chroma_width), bredd = static_cast<int>(s.width);
-        if (kartlagd != mal || kartkalla != QSize(kb, kh)) {
-            kolumner.resize(static_cast<size_t>(mal.width()));
-            kromakolumner.resize(static_cast<size_t>(mal.width()));
-            for (int x = 0; x < mal.width(); ++x) {
-                kolumner[x] = static_cast<int>((2LL * x + 1) * kb / (2LL * mal.width()));
-                kromakolumner[x] = kolumner[x] * kromaB / bredd;
-            }
-            kartlagd = mal;
-            kartkalla = QSize(kb, kh);
-        }
-        for (int y = 0; y < mal.height(); ++y) {
-            const int ky = static_cast<int>((2LL * y + 1) * kh / (2LL * mal.height()));
-            const int kromaY = static_cast<int>(static_cast<long long>(ky) * s.chroma_height / s.height);
-            const uint8_t* yr = f.buf[0] + static_cast<size_t>(ky) * s.width;
-            const uint8_t* ur = f.buf[1] + static_cast<size_t>(kromaY) * s.chroma_width;
-            const uint8_t* vr = f.buf[2] + static_cast<size_t>(kromaY) * s.chroma_width;
-            auto* ut = reinterpret_cast<QRgb*>(bild.scanLine(y));
-            for (int x = 0; x < mal.width(); ++x) {
-                const int c = 298 * (yr[kolumner[x]] - 16) + 128;
-                const int u = ur[kromakolumner[x]] - 128;
-                const int v = vr[kromakolumner[x]] - 128;
-                ut[x] = qRgb(klipp((c + 409 * v) >> 8), klipp((c - 100 * u - 208 * v) >> 8),
-                             klipp((c + 516 * u) >> 8));
-            }
-        }
-        return true;
+        Yuvbild yuv;
+        yuv.y = f.buf[0];
+        yuv.u = f.buf[1];
+        yuv.v = f.buf[2];
+        yuv.bredd = static_cast<int>(s.picture_width);
+        yuv.hojd = static_cast<int>(s.picture_height);
+        yuv.radlangd = static_cast<int>(s.width);
+        yuv.planhojd = static_cast<int>(s.height);
+        yuv.kromaBredd = static_cast<int>(s.chroma_width);
+        yuv.kromaHojd = static_cast<int>(s.chroma_height);
+        return omvandlare.omvandla(yuv, bild, mal);
     }
 };
 
