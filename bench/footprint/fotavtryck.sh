@@ -83,6 +83,18 @@ stoppa() {
     kill -KILL "$1" 2>/dev/null || true
 }
 
+# fem_starter <figure> <program> [kvar]: five starts to the icon, each a value of the figure; with kvar
+# the last goes on running, as PID.
+fem_starter() {
+    local i
+    for i in 1 2 3 4 5; do
+        starta "$2"
+        lagg "$1" "$MS"
+        [ "$i" -lt 5 ] || [ -z "${3:-}" ] || return 0
+        stoppa "$PID"
+    done
+}
+
 # Opens the tray menu of the program with PID $1 by a right click on its icon, and closes it.
 meny_en_gang() {
     local f ikon="" x y b h
@@ -116,17 +128,9 @@ for ((r = 1; r <= RUNDOR; r++)); do
                 starta "$STARTARE"
                 stoppa "$PID"
             fi
-            for i in 1 2 3 4 5; do
-                starta "$STARTARE"
-                lagg startare "$MS"
-                stoppa "$PID"
-            done
+            fem_starter startare "$STARTARE"
         fi
-        for i in 1 2 3 4 5; do
-            starta "$prog"
-            lagg "$vem.start" "$MS"
-            [ "$i" -lt 5 ] && stoppa "$PID"
-        done
+        fem_starter "$vem.start" "$prog" kvar
         sleep 5
         lagg "$vem.rss" "$(rss_kb "$PID")"
         lagg "$vem.bibl" "$(bibliotek "$PID")"
