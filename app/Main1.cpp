@@ -458,7 +458,7 @@ void TMainform::OvanuClick() {
     quint16 antal = 0;
     for (;;) {
         ++antal;
-        const quint16 film = Katalog->ValjNastaFilm(Parametrar.modellnamn);
+        const quint16 film = Katalog->ValjNastaFilm(modellIBruk());
         if (film == 0) {
             ruta::upplysning(
                 QStringLiteral("Inga övningar kan visas just nu. Välj övningar under Inställningar."));

@@ -428,7 +428,7 @@ void TConfigform::FormShow() {
     Mikronoll->setText(QString::number(p.mikrokanslighet));
     {
         const Flagga f(fyller_);
-        Modellval->setEditText(p.modellnamn);
+        Modellval->setEditText(modellIBruk());
     }
     Verkstall->setEnabled(false);
 }
@@ -582,7 +582,7 @@ void TConfigform::FyllOvningslistor() {
     if (!Katalog)
         return;
     for (const TOvningspost& o : Katalog->Ovningslista()) {
-        if (!listas(o, Katalog->Filmlista(), Parametrar.modellnamn))
+        if (!listas(o, Katalog->Filmlista(), modellIBruk()))
             continue;
         auto* val = new QListWidgetItem(o.Namn, Ovn);
         val->setFlags(val->flags() | Qt::ItemIsUserCheckable);
@@ -690,7 +690,7 @@ void TConfigform::ForhandsvisaClick() {
     const int rad = valdRad(Ovn);
     if (rad < 0 || !Katalog)
         return;
-    const quint16 film = Katalog->HittaFilm(radnummer(rad), Parametrar.modellnamn);
+    const quint16 film = Katalog->HittaFilm(radnummer(rad), modellIBruk());
     // No film of the exercise for the model: there is nothing to play.
     if (film == kIngenFilm)
         return;

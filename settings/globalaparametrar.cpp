@@ -44,6 +44,10 @@ quint16 iBruk(quint16 TParametrar::*falt) {
     return lagrat != 0 ? lagrat : kFabriksvarden.*falt;
 }
 
+QString modellIBruk() {
+    return Parametrar.modellnamn.isEmpty() ? kSlumpmassig : Parametrar.modellnamn;
+}
+
 QString LasText(const QString& grupp, const QString& namn) {
     return lager().las(grupp, namn).value_or(QString());
 }

@@ -86,6 +86,9 @@ inline const TParametrar kFabriksvarden = [] {
 // is the factory value, so that it neither silences nor floods the reminders; every other value is
 // used as stored. The stored value itself stays as it is.
 quint16 iBruk(quint16 TParametrar::*falt);
+// The model the films are chosen for: an empty name (a missing or emptied value) is "Slumpmässig",
+// so that a hand-edited file never leaves the breaks without a film. The stored value stays.
+QString modellIBruk();
 extern quint16 antalmikrotexter;
 
 // Run-time flags, never stored.

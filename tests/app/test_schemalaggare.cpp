@@ -242,6 +242,19 @@ TEST_F(Schemalaggare, NoFilmToOfferShowsTheNoticeAndReArms) {
     }
 }
 
+TEST_F(Schemalaggare, AnEmptyModelNameChoosesAmongEveryModelAndStaysStored) {
+    // What a file without modellnamn reads as: the films are drawn as under "Slumpmässig".
+    startaMed({{"timertyp", "0"}, {"modellnamn", ""}});
+    mf->OvanuClick();
+    EXPECT_EQ(antal("Ovningsfonster"), 1);
+    EXPECT_TRUE(f.meddelanden.visade.isEmpty());
+    f.tid.framatMin(45);
+    EXPECT_EQ(antal("Ovningsfonster"), 2);
+    // A save at a mode change writes back what was read, not a value of its own.
+    mf->ManuellClick();
+    EXPECT_EQ(lagrat(QStringLiteral("modellnamn")), QString());
+}
+
 TEST_F(Schemalaggare, SettingsDialogRestartsBothIntervalsFromTheSettings) {
     startaMed({{"timertyp", "0"}});
     f.tid.framatMin(30);

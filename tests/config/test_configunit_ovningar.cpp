@@ -30,7 +30,10 @@ TEST_F(Ovningssida, ListingPerModel) {
         QList<quint16> nummer;
     } fall[] = {
         {"Slumpmässig", intervall(1, 15)}, // exercises without films too
-        {"Nicke", intervall(1, 8)},        {"Lotta", intervall(5, 12)}, {"nicke", {}}, {"", {}},
+        {"Nicke", intervall(1, 8)},
+        {"Lotta", intervall(5, 12)},
+        {"nicke", {}},
+        {"", intervall(1, 15)}, // an empty or missing name is "Slumpmässig"
     };
     for (const Fall& c : fall) {
         SCOPED_TRACE(c.modell);
@@ -43,7 +46,8 @@ TEST_F(Ovningssida, ListingPerModel) {
         EXPECT_EQ(rader(d->OvnPrio), namn);
         EXPECT_EQ(d->Idbox.size(), c.nummer.size());
         EXPECT_EQ(d->Previewlist.size(), c.nummer.size());
-        EXPECT_EQ(d->Modellval->currentText(), QString::fromUtf8(c.modell));
+        EXPECT_EQ(d->Modellval->currentText(), *c.modell ? QString::fromUtf8(c.modell) : kSlumpmassig);
+        EXPECT_EQ(Parametrar.modellnamn, QString::fromUtf8(c.modell));
     }
     // The model choice: the built-in item, then the catalogue's models.
     QStringList poster;
