@@ -71,3 +71,29 @@ function(rastino_fuzz name)
     set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
 endfunction()
+
+# rastino_testverktyg(<out> <what> <variables...>): sets <out> true when every variable (a find_program
+# result or a target name) is found. Where tests need tools of the desktop (a virtual screen, a tray,
+# a cross compiler), RASTINO_E2E says what happens without them: unset, their tests are left out with
+# a message; ON, the configuration fails and names what is missing, so that no test run reports
+# success with them silently gone; OFF, they are left out without looking.
+function(rastino_testverktyg ut vad)
+    set(saknas "")
+    foreach(v ${ARGN})
+        if(NOT ${v} AND NOT TARGET ${v})
+            list(APPEND saknas ${v})
+        endif()
+    endforeach()
+    if(DEFINED RASTINO_E2E AND NOT RASTINO_E2E)
+        set(${ut} FALSE PARENT_SCOPE)
+    elseif(saknas)
+        if(RASTINO_E2E)
+            message(FATAL_ERROR "${vad}: not found: ${saknas}. RASTINO_E2E=ON needs them "
+                                "(scripts/test installs them; -DRASTINO_E2E=OFF leaves these tests out)")
+        endif()
+        message(STATUS "${vad} left out: not found: ${saknas}")
+        set(${ut} FALSE PARENT_SCOPE)
+    else()
+        set(${ut} TRUE PARENT_SCOPE)
+    endif()
+endfunction()

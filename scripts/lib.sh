@@ -76,6 +76,18 @@ konfigurera() {
     cmake -S "$ROT" -B "$BYGG" -G Ninja -DCMAKE_BUILD_TYPE="${RASTINO_BUILD_TYPE:-RelWithDebInfo}" "$@"
 }
 
+# konfigurera_om [-DNAME=VALUE...]: as konfigurera, and on a build configured before runs CMake again,
+# so that tools installed since then are looked for anew (CMake repeats a lookup that found nothing
+# and keeps one that found something): a build that scripts/run configured before the test packages
+# were there gets its tests all the same.
+konfigurera_om() {
+    if [ -f "$BYGG/build.ninja" ]; then
+        cmake "$BYGG" "$@" >/dev/null
+    else
+        konfigurera "$@"
+    fi
+}
+
 # bygg [target...]: builds the given targets, or everything.
 bygg() {
     if [ $# -gt 0 ]; then
