@@ -65,13 +65,12 @@ Forstabild lasForstaBilden(QFile& fil) {
         const uint8_t kod = d[i + 3];
         const size_t p = i + 4;
         i = p;
-        if (fas == ForeSekvens) {
-            if (kod == kSekvenskod) {
-                if (!har(p, 3))
-                    return svar;
-                svar.storlek = QSize(d[p] << 4 | d[p + 1] >> 4, (d[p + 1] & 0x0f) << 8 | d[p + 2]);
-                fas = ForeBild;
-            }
+        if (fas != IBild && kod == kSekvenskod) {
+            // A later header before the first picture is the one that picture belongs to.
+            if (!har(p, 3))
+                return svar;
+            svar.storlek = QSize(d[p] << 4 | d[p + 1] >> 4, (d[p + 1] & 0x0f) << 8 | d[p + 2]);
+            fas = ForeBild;
         } else if (fas == ForeBild) {
             if (kod == kTillagg && har(p, 3) && d[p] >> 4 == 1) { // the sequence extension
                 const int h = (d[p + 1] & 1) << 1 | d[p + 2] >> 7;
@@ -98,6 +97,10 @@ struct Avkodare::Data {
     std::vector<uint8_t> buffert = std::vector<uint8_t>(kBit);
     bool slutMatat = false; // the end code after the file's last byte has been given
     bool stopp = false;     // a later sequence that is too large: the film ends there
+    // The decoder's frame buffers belong to the sequence in force: it frees them when a sequence ends
+    // and makes new ones at the next sequence's first picture. Until then a frame it reports to display
+    // is of a sequence that is gone (freed memory, other sizes), so it is never converted.
+    bool bildISekvensen = false;
     bool hel = false;
     QSize storlek;
     double frekvens = 25.0;
@@ -156,7 +159,8 @@ bool Avkodare::nasta(QImage& bild, QSize storlek) {
         return false;
     Data& d = *d_;
     for (;;) {
-        switch (mpeg2_parse(d.avkodare)) {
+        const mpeg2_state_t tillstand = mpeg2_parse(d.avkodare);
+        switch (tillstand) {
         case STATE_BUFFER: {
             if (d.slutMatat)
                 return false;
@@ -174,6 +178,9 @@ bool Avkodare::nasta(QImage& bild, QSize storlek) {
             break;
         }
         case STATE_SEQUENCE: {
+            // A new sequence, which may be of another size: the film goes on at that size, its frames
+            // converted at the size asked (at their own when none is).
+            d.bildISekvensen = false;
             const mpeg2_sequence_t* s = d.info->sequence;
             if (!s || s->picture_width > static_cast<unsigned>(kStorstaSida) ||
                 s->picture_height > static_cast<unsigned>(kStorstaSida)) {
@@ -187,14 +194,23 @@ bool Avkodare::nasta(QImage& bild, QSize storlek) {
             }
             break;
         }
+        case STATE_PICTURE:
+            d.bildISekvensen = true;
+            break;
         case STATE_SLICE:
         case STATE_END:
-        case STATE_INVALID_END:
+        case STATE_INVALID_END: {
             // A frame that cannot be converted is passed over like one that does not decode.
-            if (d.info->display_fbuf && d.info->sequence &&
-                d.omvandla(*d.info->sequence, *d.info->display_fbuf, bild, storlek))
+            const bool visad = d.bildISekvensen && d.info->display_fbuf && d.info->sequence &&
+                               d.omvandla(*d.info->sequence, *d.info->display_fbuf, bild, storlek);
+            // The sequence ends here (the end code, or a header of another size): the decoder lets go
+            // of its buffers at the next call.
+            if (tillstand != STATE_SLICE)
+                d.bildISekvensen = false;
+            if (visad)
                 return true;
             break;
+        }
         default:
             break;
         }

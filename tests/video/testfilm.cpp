@@ -53,16 +53,16 @@ int bildAvNiva(int gra) {
     return static_cast<int>(std::lround((gra - 10) / 9.0));
 }
 
-bool skriv(const QString& fil, const Val& val) {
+QByteArray koda(const Val& val) {
     av_log_set_level(AV_LOG_ERROR); // the encoder's warnings about clipped coefficients are noise here
     const AVCodec* kodek = avcodec_find_encoder(val.mpeg2 ? AV_CODEC_ID_MPEG2VIDEO : AV_CODEC_ID_MPEG1VIDEO);
     if (!kodek)
-        return false;
+        return {};
     AVCodecContext* k = avcodec_alloc_context3(kodek);
     AVFrame* ram = av_frame_alloc();
     AVPacket* paket = av_packet_alloc();
-    QFile ut(fil);
-    bool ok = k && ram && paket && ut.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QByteArray ut;
+    bool ok = k && ram && paket;
     if (ok) {
         k->width = val.bredd;
         k->height = val.hojd;
@@ -82,7 +82,7 @@ bool skriv(const QString& fil, const Val& val) {
     }
     auto tom = [&] {
         while (ok && avcodec_receive_packet(k, paket) == 0) {
-            ok = ut.write(reinterpret_cast<const char*>(paket->data), paket->size) == paket->size;
+            ut.append(reinterpret_cast<const char*>(paket->data), paket->size);
             av_packet_unref(paket);
         }
     };
@@ -94,7 +94,7 @@ bool skriv(const QString& fil, const Val& val) {
             ritaRorelse(ram, val, i);
         } else {
             // Studio range: the decoder shows luma 16..235 as 0..255.
-            const int luma = static_cast<int>(std::lround(16 + niva(i) * 219.0 / 255.0));
+            const int luma = static_cast<int>(std::lround(16 + niva(val.forsta + i) * 219.0 / 255.0));
             for (int y = 0; y < val.hojd; ++y)
                 memset(ram->data[0] + y * ram->linesize[0], luma, val.bredd);
             for (int y = 0; y < (val.hojd + 1) / 2; ++y) {
@@ -113,7 +113,36 @@ bool skriv(const QString& fil, const Val& val) {
     av_packet_free(&paket);
     av_frame_free(&ram);
     avcodec_free_context(&k);
-    return ok;
+    return ok ? ut : QByteArray();
+}
+
+bool skriv(const QString& fil, const Val& val) {
+    const QByteArray film = koda(val);
+    QFile ut(fil);
+    return !film.isEmpty() && ut.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           ut.write(film) == film.size();
+}
+
+QByteArray storleksbyte(const Storleksbyte& val) {
+    static const QByteArray kBildkod("\0\0\1\0", 4);
+    Val forsta;
+    forsta.bredd = Storleksbyte::kForstaBredd;
+    forsta.hojd = Storleksbyte::kForstaHojd;
+    forsta.bilder = 2;
+    const QByteArray a = koda(forsta);
+    Val andra;
+    andra.bredd = Storleksbyte::kAndraBredd;
+    andra.hojd = Storleksbyte::kAndraHojd;
+    andra.bilder = std::max(val.bilder, 1);
+    andra.forsta = 1;
+    const QByteArray b = koda(andra);
+    const qsizetype bild = a.indexOf(kBildkod);
+    const qsizetype nasta = a.indexOf(kBildkod, bild + 4);
+    if (bild < 0 || nasta < 0 || b.indexOf(kBildkod) < 0)
+        return {};
+    // The second sequence header with its group header and, unless there are frames, nothing more.
+    return a.left(val.forstaBild ? bild + (nasta - bild) / 2 : bild) +
+           (val.bilder > 0 ? b : b.left(b.indexOf(kBildkod)));
 }
 
 } // namespace testfilm

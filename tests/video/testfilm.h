@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 // Small MPEG-1 elementary streams for the player's tests, made with libavcodec's MPEG-1 encoder.
-// Frame i is one even grey whose level niva(i) (0..255 on screen) tells which frame is shown.
+// Frame i is one even grey whose level niva(forsta + i) (0..255 on screen) tells which frame is shown.
 namespace testfilm {
 
 struct Val {
@@ -12,6 +13,7 @@ struct Val {
     int hojd = 120;
     int bilder = 25;
     int frekvens = 25; // frames a second
+    int forsta = 0;    // the number of the first frame, so that a film can go on where another ends
     // A moving picture (a figure swinging over a drifting pattern) in place of the even greys, for
     // measurements that need a film as costly to decode as a real one.
     bool rorelse = false;
@@ -25,7 +27,20 @@ constexpr int niva(int bild) {
 // The frame whose level is nearest to a grey read off the screen.
 int bildAvNiva(int gra);
 
+// The film's bytes; empty when the encoder is missing or fails.
+QByteArray koda(const Val& val = {});
 // Writes the film; false when the encoder is missing or fails.
 bool skriv(const QString& fil, const Val& val = {});
+
+// A film whose picture size changes mid-stream: a sequence of 291 x 317 whose one picture is cut off
+// halfway (or left out), then a sequence of 288 x 320 with `bilder` frames numbered on from 1, and the
+// end of the file. The frames of the first sequence count from 0.
+struct Storleksbyte {
+    static constexpr int kForstaBredd = 291, kForstaHojd = 317;
+    static constexpr int kAndraBredd = 288, kAndraHojd = 320;
+    bool forstaBild = true;
+    int bilder = 0;
+};
+QByteArray storleksbyte(const Storleksbyte& val);
 
 } // namespace testfilm
