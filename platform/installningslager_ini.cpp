@@ -9,10 +9,14 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
-#ifdef Q_OS_LINUX
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -27,13 +31,20 @@ QString skrivfel(const QString& fil, const QString& namn, const QString& orsak) 
     return QStringLiteral("Värdet \"%1\" kunde inte sparas i %2: %3").arg(namn, fil, orsak);
 }
 
-// UTF-8 where the bytes are UTF-8, else Windows-1252 (what an old editor writes).
+// UTF-8 where the bytes are UTF-8, else Windows-1252 (what an old editor writes). A U+FEFF in a value
+// is text: only the file's own BOM, at its very start, is taken off before this.
 QString avkoda(QByteArrayView b) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString s = utf8(b);
     if (utf8.hasError())
         return teckenkod::franCp1252(b.data(), b.size());
     return s;
+}
+
+// A name as it was matched before values kept their U+FEFF: one at its start is not part of it.
+QString avkodaNamn(QByteArrayView b) {
+    return b.startsWith(kBom) ? avkoda(b.sliced(kBom.size())) : avkoda(b);
 }
 
 bool arAscii(QByteArrayView b) {
@@ -43,7 +54,7 @@ bool arAscii(QByteArrayView b) {
 bool sammaNamn(QByteArrayView b, const QString& namn) {
     if (arAscii(b))
         return namn.compare(QLatin1StringView(b.data(), b.size()), Qt::CaseInsensitive) == 0;
-    return namn.compare(avkoda(b), Qt::CaseInsensitive) == 0;
+    return namn.compare(avkodaNamn(b), Qt::CaseInsensitive) == 0;
 }
 
 int hexvarde(char c) {
@@ -151,7 +162,8 @@ QByteArray Inilager::kodaVarde(const QString& text) {
         lop.clear();
         ut += e;
     };
-    for (const QChar qc : s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar qc = s[i];
         const char16_t c = qc.unicode();
         if (c == ';' || c == ',' || c == '=')
             citat = true;
@@ -193,7 +205,11 @@ QByteArray Inilager::kodaVarde(const QString& text) {
             escape("\\\\");
             break;
         default:
-            if (c <= 0x1F) {
+            if (qc.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+                lop += qc;
+                lop += s[++i];
+            } else if (c <= 0x1F || qc.isSurrogate()) {
+                // A surrogate alone has no UTF-8: it is written as the escape it was read from.
                 escape("\\x" + QByteArray::number(c, 16));
                 hexEfter = true;
             } else {
@@ -206,6 +222,122 @@ QByteArray Inilager::kodaVarde(const QString& text) {
         ut = '"' + ut + '"';
     return ut;
 }
+
+namespace {
+
+// The line end at the end of the bytes: CR LF, LF, CR or none.
+QByteArrayView slutAv(QByteArrayView b) {
+    if (b.endsWith("\r\n"))
+        return b.last(2);
+    if (b.endsWith('\n') || b.endsWith('\r'))
+        return b.last(1);
+    return {};
+}
+
+bool arRadslut(char c) {
+    return c == '\n' || c == '\r';
+}
+
+#ifdef Q_OS_UNIX
+QString systemfel(int fel) {
+    return QString::fromLocal8Bit(std::strerror(fel));
+}
+
+QString slagfel(mode_t slag) {
+    if (S_ISDIR(slag))
+        return QStringLiteral("det är en mapp, inte en vanlig fil");
+    if (S_ISFIFO(slag))
+        return QStringLiteral("det är en FIFO, inte en vanlig fil");
+    if (S_ISCHR(slag) || S_ISBLK(slag))
+        return QStringLiteral("det är en enhet, inte en vanlig fil");
+    return QStringLiteral("det är inte en vanlig fil");
+}
+#endif
+
+QString storfel() {
+    return QStringLiteral("filen är större än %1 MB").arg(Inilager::kStorstaFil / (1024 * 1024));
+}
+
+// The whole file into `ut`; false in `finns` when there is none. Only a regular file is opened, and
+// without waiting: a FIFO or a device in its place, also one put there between the look and the
+// opening, is an error, never a wait or a read without end.
+QString lasHela(const QString& fil, QByteArray& ut, bool& finns) {
+    finns = true;
+#ifdef Q_OS_UNIX
+    const QByteArray namn = QFile::encodeName(fil);
+    struct stat st {};
+    if (::stat(namn.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            finns = false;
+            return {};
+        }
+        return systemfel(errno);
+    }
+    if (!S_ISREG(st.st_mode))
+        return slagfel(st.st_mode);
+    const int fd = ::open(namn.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            finns = false;
+            return {};
+        }
+        return systemfel(errno);
+    }
+    struct Stang {
+        int fd;
+        ~Stang() { ::close(fd); }
+    } const stang{fd};
+    if (::fstat(fd, &st) != 0)
+        return systemfel(errno);
+    if (!S_ISREG(st.st_mode))
+        return slagfel(st.st_mode);
+    if (st.st_size > Inilager::kStorstaFil)
+        return storfel();
+    // One byte more than its size, so that a file that grows on the way is seen to end.
+    QByteArray data(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype last = 0;
+    for (;;) {
+        if (last == data.size()) {
+            if (last > Inilager::kStorstaFil)
+                return storfel();
+            data.resize(std::min<qsizetype>(data.size() * 2, Inilager::kStorstaFil + 1));
+        }
+        const ssize_t n = ::read(fd, data.data() + last, static_cast<size_t>(data.size() - last));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return systemfel(errno);
+        if (n == 0)
+            break;
+        last += n;
+    }
+    data.truncate(last);
+    ut = std::move(data);
+    return {};
+#else
+    const QFileInfo fi(fil);
+    if (!fi.exists()) {
+        finns = false;
+        return {};
+    }
+    if (!fi.isFile())
+        return QStringLiteral("det är inte en vanlig fil");
+    QFile f(fil);
+    if (!f.open(QIODevice::ReadOnly))
+        return f.errorString();
+    if (f.size() > Inilager::kStorstaFil)
+        return storfel();
+    QByteArray data = f.read(Inilager::kStorstaFil + 1);
+    if (f.error() != QFileDevice::NoError)
+        return f.errorString();
+    if (data.size() > Inilager::kStorstaFil)
+        return storfel();
+    ut = std::move(data);
+    return {};
+#endif
+}
+
+} // namespace
 
 Inilager::Stampel Inilager::stampel(const QString& fil) {
 #ifdef Q_OS_LINUX
@@ -227,14 +359,35 @@ Inilager::Stampel Inilager::stampel(const QString& fil) {
 #endif
 }
 
-QByteArrayView Inilager::text(const Rad& r) const {
+QByteArrayView Inilager::bytes(const Rad& r) const {
     if (r.egen >= 0)
         return egna_[static_cast<size_t>(r.egen)];
     return QByteArrayView(data_).sliced(r.borjan, r.langd);
 }
 
+QByteArrayView Inilager::text(const Rad& r) const {
+    const QByteArrayView b = bytes(r);
+    return b.chopped(slutAv(b).size());
+}
+
 QByteArrayView Inilager::nyckel(const Rad& r) const {
     return text(r).first(r.lika).trimmed();
+}
+
+// A line put after this row ends as it does, so that a CR and an LF never meet as one line end.
+QByteArray Inilager::slutEfter(const Rad& r) const {
+    const QByteArrayView slut = slutAv(bytes(r));
+    return slut.isEmpty() ? stil_ : slut.toByteArray();
+}
+
+void Inilager::sattEgen(Rad& r, QByteArray b) {
+    r.langd = b.size();
+    if (r.egen >= 0) {
+        egna_[static_cast<size_t>(r.egen)] = std::move(b);
+        return;
+    }
+    egna_.push_back(std::move(b));
+    r.egen = static_cast<qint32>(egna_.size() - 1);
 }
 
 QString Inilager::aktuell() {
@@ -253,19 +406,34 @@ QString Inilager::aktuell() {
 
 QString Inilager::ladda() {
     QByteArray data;
-    if (QFileInfo::exists(fil_)) {
-        QFile f(fil_);
-        if (!f.open(QIODevice::ReadOnly))
-            return f.errorString();
-        data = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            return f.errorString();
+    bool finns = false;
+    if (const QString fel = lasHela(fil_, data, finns); !fel.isEmpty())
+        return fel;
+    if (finns)
         ++lasningar_;
-    }
     data_ = std::move(data);
     tolkaRader();
     laddad_ = true;
     return {};
+}
+
+void Inilager::indexera(const QString& grupp) {
+    for (const QString& g : grupper_)
+        if (g.compare(grupp, Qt::CaseInsensitive) == 0)
+            return;
+    grupper_.push_back(grupp);
+    if (!laddad_)
+        return;
+    // The rows are made again from what the file is to hold, so that this group's lines get theirs.
+    if (!egna_.empty()) {
+        QByteArray alla;
+        skrivDelar([&alla](QByteArrayView b) {
+            alla += b;
+            return true;
+        });
+        data_ = std::move(alla);
+    }
+    tolkaRader();
 }
 
 void Inilager::tolkaRader() {
@@ -273,40 +441,76 @@ void Inilager::tolkaRader() {
     egna_.clear();
     sektioner_.clear();
     bom_.clear();
+    stil_ = "\n";
+    const QByteArrayView alla(data_);
     qsizetype pos = 0;
-    if (data_.startsWith(kBom)) {
+    if (alla.startsWith(kBom)) {
         bom_ = kBom;
         pos = kBom.size();
     }
-    qint32 sektion = -1;
-    while (pos < data_.size()) {
-        qsizetype slut = data_.indexOf('\n', pos);
-        if (slut < 0)
-            slut = data_.size();
+    bool stilFunnen = false;
+    qint32 sektion = -1;    // -1 outside the groups asked for
+    qsizetype lopFran = -1; // start of the run of lines that get no row of their own
+    const auto slutaLop = [&](qsizetype till) {
+        if (lopFran < 0)
+            return;
         Rad r;
-        r.borjan = pos;
-        r.langd = slut - pos;
-        const QByteArrayView t = text(r).trimmed();
-        if (t.isEmpty() || t.front() == ';' || t.front() == '#') {
-            r.slag = Slag::Annat;
-        } else if (t.front() == '[') {
+        r.borjan = lopFran;
+        r.langd = till - lopFran;
+        rader_.push_back(r);
+        lopFran = -1;
+    };
+    const char* const b = alla.data();
+    const qsizetype n = alla.size();
+    while (pos < n) {
+        const qsizetype slut = std::find_if(b + pos, b + n, arRadslut) - b;
+        qsizetype nasta = slut;
+        if (slut < n) {
+            nasta += b[slut] == '\r' && slut + 1 < n && b[slut + 1] == '\n' ? 2 : 1;
+            if (!stilFunnen) {
+                stil_ = alla.sliced(slut, nasta - slut).toByteArray();
+                stilFunnen = true;
+            }
+        }
+        const QByteArrayView rad = alla.sliced(pos, slut - pos);
+        const QByteArrayView t = rad.trimmed();
+        Rad r;
+        if (!t.isEmpty() && t.front() == '[') {
             QByteArrayView namn = t.sliced(1);
             if (const qsizetype hak = namn.indexOf(']'); hak >= 0)
                 namn = namn.first(hak);
-            sektioner_.push_back(avkoda(namn.trimmed()));
-            sektion = static_cast<qint32>(sektioner_.size() - 1);
-            r.slag = Slag::Rubrik;
-        } else if (const qsizetype lika = text(r).indexOf('='); lika >= 0) {
-            r.slag = Slag::Post;
-            r.lika = lika;
+            namn = namn.trimmed();
+            sektion = -1;
+            for (const QString& g : grupper_)
+                if (sammaNamn(namn, g)) {
+                    sektioner_.push_back(avkodaNamn(namn));
+                    sektion = static_cast<qint32>(sektioner_.size() - 1);
+                    r.slag = Slag::Rubrik;
+                    break;
+                }
+        } else if (sektion >= 0 && !t.isEmpty() && t.front() != ';' && t.front() != '#') {
+            if (const qsizetype lika = rad.indexOf('='); lika >= 0) {
+                r.slag = Slag::Post;
+                r.lika = static_cast<qint32>(lika);
+            }
         }
-        r.sektion = sektion;
-        rader_.push_back(r);
-        pos = slut + 1;
+        if (r.slag == Slag::Annat) {
+            if (lopFran < 0)
+                lopFran = pos;
+        } else {
+            slutaLop(pos);
+            r.borjan = pos;
+            r.langd = nasta - pos;
+            r.sektion = sektion;
+            rader_.push_back(r);
+        }
+        pos = nasta;
     }
+    slutaLop(n);
 }
 
 std::optional<QString> Inilager::las(const QString& grupp, const QString& namn) {
+    indexera(grupp);
     if (const QString fel = aktuell(); !fel.isEmpty())
         throw Rastfel(lasfel(fil_, namn, fel));
     std::vector<char> passar(sektioner_.size());
@@ -314,7 +518,7 @@ std::optional<QString> Inilager::las(const QString& grupp, const QString& namn) 
         passar[s] = sektioner_[s].compare(grupp, Qt::CaseInsensitive) == 0;
     // A name given twice: the later line wins, as a line added at the end is meant to.
     for (auto it = rader_.rbegin(); it != rader_.rend(); ++it)
-        if (it->slag == Slag::Post && it->sektion >= 0 && passar[static_cast<size_t>(it->sektion)] &&
+        if (it->slag == Slag::Post && passar[static_cast<size_t>(it->sektion)] &&
             sammaNamn(nyckel(*it), namn))
             return tolkaVarde(text(*it).sliced(it->lika + 1));
     return std::nullopt;
@@ -322,11 +526,7 @@ std::optional<QString> Inilager::las(const QString& grupp, const QString& namn) 
 
 void Inilager::tillampa(const Vantande& v) {
     const QByteArray namn = v.namn.toUtf8();
-    egna_.push_back(namn + '=' + kodaVarde(v.text));
-    Rad ny;
-    ny.egen = static_cast<qint32>(egna_.size() - 1);
-    ny.slag = Slag::Post;
-    ny.lika = namn.size();
+    const QByteArray rad = namn + '=' + kodaVarde(v.text);
 
     std::vector<char> passar(sektioner_.size());
     for (size_t s = 0; s < sektioner_.size(); ++s)
@@ -334,8 +534,7 @@ void Inilager::tillampa(const Vantande& v) {
     qsizetype forsta = -1, sistaIGruppen = -1;
     for (qsizetype i = 0; i < static_cast<qsizetype>(rader_.size()); ++i) {
         Rad& r = rader_[static_cast<size_t>(i)];
-        if (r.sektion < 0 || !passar[static_cast<size_t>(r.sektion)] ||
-            (r.slag != Slag::Rubrik && r.slag != Slag::Post))
+        if ((r.slag != Slag::Rubrik && r.slag != Slag::Post) || !passar[static_cast<size_t>(r.sektion)])
             continue;
         sistaIGruppen = i;
         if (r.slag != Slag::Post || !sammaNamn(nyckel(r), v.namn))
@@ -347,35 +546,44 @@ void Inilager::tillampa(const Vantande& v) {
             r.slag = Slag::Borttagen;
     }
     if (forsta >= 0) {
-        ny.sektion = rader_[static_cast<size_t>(forsta)].sektion;
-        rader_[static_cast<size_t>(forsta)] = ny;
+        Rad& r = rader_[static_cast<size_t>(forsta)];
+        sattEgen(r, rad + slutEfter(r));
+        r.lika = static_cast<qint32>(namn.size());
         return;
     }
+    const auto egenRad = [this](QByteArray b, Slag slag, qint32 sektion, qint32 lika = -1) {
+        Rad r;
+        r.slag = slag;
+        r.sektion = sektion;
+        r.lika = lika;
+        sattEgen(r, std::move(b));
+        return r;
+    };
     if (sistaIGruppen >= 0) {
-        ny.sektion = rader_[static_cast<size_t>(sistaIGruppen)].sektion;
+        const Rad& efter = rader_[static_cast<size_t>(sistaIGruppen)];
+        const Rad ny =
+            egenRad(rad + slutEfter(efter), Slag::Post, efter.sektion, static_cast<qint32>(namn.size()));
         rader_.insert(rader_.begin() + sistaIGruppen + 1, ny);
         return;
     }
-    const auto egenRad = [this](const QByteArray& text, Slag slag, qint32 sektion) {
-        egna_.push_back(text);
-        Rad r;
-        r.egen = static_cast<qint32>(egna_.size() - 1);
-        r.slag = slag;
-        r.sektion = sektion;
-        rader_.push_back(r);
-    };
     const auto sista =
         std::find_if(rader_.rbegin(), rader_.rend(), [](const Rad& r) { return r.slag != Slag::Borttagen; });
-    if (sista != rader_.rend() && !text(*sista).trimmed().isEmpty())
-        egenRad({}, Slag::Annat, sista->sektion);
+    const QByteArray slut = sista != rader_.rend() ? slutEfter(*sista) : stil_;
+    if (sista != rader_.rend()) {
+        // A blank line between what was there and the new group, unless there is one.
+        const QByteArrayView t = text(*sista);
+        const auto radbrott = std::find_if(t.rbegin(), t.rend(), arRadslut);
+        if (!t.sliced(t.rend() - radbrott).trimmed().isEmpty())
+            rader_.push_back(egenRad(slut, Slag::Annat, -1));
+    }
     sektioner_.push_back(v.grupp);
     const auto sektion = static_cast<qint32>(sektioner_.size() - 1);
-    egenRad('[' + v.grupp.toUtf8() + ']', Slag::Rubrik, sektion);
-    ny.sektion = sektion;
-    rader_.push_back(ny);
+    rader_.push_back(egenRad('[' + v.grupp.toUtf8() + ']' + slut, Slag::Rubrik, sektion));
+    rader_.push_back(egenRad(rad + slut, Slag::Post, sektion, static_cast<qint32>(namn.size())));
 }
 
 void Inilager::skriv(const QString& grupp, const QString& namn, const QString& text) {
+    indexera(grupp);
     if (const QString fel = aktuell(); !fel.isEmpty())
         // The file would be written from what could not be read: everything else in it would go.
         throw Rastfel(skrivfel(fil_, namn, fel));
@@ -394,26 +602,92 @@ void Inilager::slutforOmgang() {
         skrivUt();
 }
 
+bool Inilager::skrivDelar(const std::function<bool(QByteArrayView)>& ut) const {
+    if (!ut(bom_))
+        return false;
+    const auto slut = std::find_if(rader_.rbegin(), rader_.rend(), [](const Rad& r) {
+                          return r.slag != Slag::Borttagen;
+                      }).base();
+    bool egenCr = false; // the last piece is a line of ours that ends in a CR alone
+    for (auto it = rader_.begin(); it != slut; ++it) {
+        if (it->slag == Slag::Borttagen)
+            continue;
+        const QByteArrayView b = bytes(*it);
+        // With a line taken out between them, a CR and the LF of an empty line would read as one
+        // line end, and the empty line would be gone: the CR of ours becomes a CR LF.
+        if (egenCr && b.startsWith('\n') && !ut("\n"))
+            return false;
+        if (!ut(b))
+            return false;
+        const QByteArrayView radslut = slutAv(b);
+        if (radslut.isEmpty() && it + 1 != slut && !ut(stil_))
+            return false;
+        egenCr = radslut == "\r" && (it->slag != Slag::Annat || it->egen >= 0);
+    }
+    return true;
+}
+
+QString Inilager::spara() const {
+#ifdef Q_OS_UNIX
+    // Never into a FIFO, a device or a folder: not through a link either, which QSaveFile follows.
+    struct stat st {};
+    if (::stat(QFile::encodeName(fil_).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return slagfel(st.st_mode);
+#endif
+    QSaveFile f(fil_);
+    if (f.open(QIODevice::WriteOnly)) {
+        if (skrivDelar([&f](QByteArrayView b) { return f.write(b.data(), b.size()) == b.size(); }) &&
+            f.commit())
+            return {};
+        return f.errorString();
+    }
+    const QString fel = f.errorString();
+#ifdef Q_OS_UNIX
+    // A folder that takes no new file, with a file in it that the user may write: written in place,
+    // opened without waiting and only when it is a regular file.
+    const int fd = ::open(QFile::encodeName(fil_).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fel;
+    struct Stang {
+        int fd;
+        ~Stang() { ::close(fd); }
+    } const stang{fd};
+    if (::fstat(fd, &st) != 0)
+        return systemfel(errno);
+    if (!S_ISREG(st.st_mode))
+        return slagfel(st.st_mode);
+    if (::ftruncate(fd, 0) != 0)
+        return systemfel(errno);
+    int skrivfel = 0;
+    const bool skrivet = skrivDelar([&](QByteArrayView b) {
+        for (qsizetype gjort = 0; gjort < b.size();) {
+            const ssize_t n = ::write(fd, b.data() + gjort, static_cast<size_t>(b.size() - gjort));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                skrivfel = errno;
+                return false;
+            }
+            gjort += n;
+        }
+        return true;
+    });
+    if (!skrivet)
+        return systemfel(skrivfel);
+    if (::fsync(fd) != 0)
+        return systemfel(errno);
+    return {};
+#else
+    return fel;
+#endif
+}
+
 void Inilager::skrivUt() {
     const QString forsta = vantande_.front().namn;
     if (const QString fel = aktuell(); !fel.isEmpty())
         throw Rastfel(skrivfel(fil_, forsta, fel));
-    QByteArray ut = bom_;
-    qsizetype storlek = bom_.size();
-    for (const Rad& r : rader_)
-        if (r.slag != Slag::Borttagen)
-            storlek += text(r).size() + 1;
-    ut.reserve(storlek);
-    for (const Rad& r : rader_)
-        if (r.slag != Slag::Borttagen) {
-            ut += text(r);
-            ut += '\n';
-        }
-    QSaveFile f(fil_);
-    // A folder the user may not write in, with a file in it that the user may: written in place.
-    f.setDirectWriteFallback(true);
-    if (!f.open(QIODevice::WriteOnly) || f.write(ut) != ut.size() || !f.commit())
-        throw Rastfel(skrivfel(fil_, forsta, f.errorString()));
+    if (const QString fel = spara(); !fel.isEmpty())
+        throw Rastfel(skrivfel(fil_, forsta, fel));
     ++skrivningar_;
     vantande_.clear();
     stampel_ = stampel(fil_);

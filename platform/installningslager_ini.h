@@ -4,16 +4,22 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <vector>
 
 // The settings file of every platform but Windows, in INI syntax, as a person edits it: every value is
 // the text of its line. Quotes and backslash escapes are read as this store (and QSettings before
 // it) wrote them, a leading "@@" as one "@"; a line with a comma or a semicolon outside quotes, or
-// one starting with a single "@", is taken as it stands. Bytes that are not UTF-8 are Windows-1252.
-// The file is read when it has changed on disk and written once per round of writes; lines this
-// store does not change keep their bytes.
+// one starting with a single "@", is taken as it stands. Bytes that are not UTF-8 are Windows-1252;
+// lines end in LF, CR LF or CR alone. Only a regular file (after links) of at most kStorstaFil bytes
+// is read; anything else is a read error, a missing file an empty store. The file is read when it has
+// changed on disk and written once per round of writes; lines this store does not change keep their
+// bytes.
 class Inilager : public Installningslager {
 public:
+    // Far above any settings file; a bound on what a wrong file can cost.
+    static constexpr qint64 kStorstaFil = 64 * 1024 * 1024;
+
     explicit Inilager(QString fil);
 
     std::optional<QString> las(const QString& grupp, const QString& namn) override;
@@ -30,12 +36,16 @@ public:
 
 private:
     enum class Slag : quint8 { Annat, Rubrik, Post, Borttagen };
+    // One line of a group that has been asked for (its header or one of its values), or a run of
+    // lines that no question reaches (other groups, comments, blank lines): a large file of those
+    // costs its bytes and a few rows, not a row per line. Each row holds its bytes with their line
+    // ends.
     struct Rad {
         qsizetype borjan = 0; // in data_, unless the line is one of egna_
         qsizetype langd = 0;
         qint32 egen = -1;
-        qint32 sektion = -1; // the group the line belongs to (index into sektioner_); -1 before any
-        qsizetype lika = -1; // Post: where the '=' is
+        qint32 sektion = -1; // Rubrik, Post: the group (index into sektioner_)
+        qint32 lika = -1;    // Post: where the '=' is
         Slag slag = Slag::Annat;
     };
     // What tells a change on disk: a rename (QSaveFile, an editor) gives a new file, an edit in
@@ -51,22 +61,31 @@ private:
     };
 
     static Stampel stampel(const QString& fil);
-    QByteArrayView text(const Rad& r) const;
+    QByteArrayView bytes(const Rad& r) const;
+    QByteArrayView text(const Rad& r) const; // without the line end
     QByteArrayView nyckel(const Rad& r) const;
+    QByteArray slutEfter(const Rad& r) const;
+    void sattEgen(Rad& r, QByteArray bytes);
     // Reads the file anew when it changed on disk; an error text when it exists but cannot be read.
     QString aktuell();
     QString ladda();
+    void indexera(const QString& grupp);
     void tolkaRader();
     void tillampa(const Vantande& v);
+    // The file as it is to be written, piece by piece; false as soon as `ut` fails.
+    bool skrivDelar(const std::function<bool(QByteArrayView)>& ut) const;
     void skrivUt();
+    QString spara() const;
 
     QString fil_;
     QByteArray data_;
     std::vector<Rad> rader_;
     std::vector<QByteArray> egna_;
     std::vector<QString> sektioner_;
+    std::vector<QString> grupper_; // the groups asked for, whose lines get rows of their own
     std::vector<Vantande> vantande_;
     QByteArray bom_;
+    QByteArray stil_ = "\n"; // the file's line end, for lines that follow none
     Stampel stampel_;
     bool laddad_ = false;
     int omgang_ = 0;
