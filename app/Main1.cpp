@@ -189,10 +189,11 @@ void TMainform::FormCreate() {
         LasInstallningar();
     } catch (const std::exception& e) {
         // Settings that cannot be read end the program, with one line that names the file and the
-        // value. Nothing else of the start-up runs: a mode operation would save the half-read
-        // settings over the user's.
+        // value, and a failing exit code for the session manager or script that started it. Nothing
+        // else of the start-up runs: a mode operation would save the half-read settings over the
+        // user's.
         std::fprintf(stderr, "Rastino: %s\n", e.what());
-        avslut::begar();
+        avslut::begar(1);
         return;
     }
 

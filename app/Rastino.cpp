@@ -1,6 +1,7 @@
 #include "app/Main1.h"
 #include "app/avslutssignaler.h"
 #include "app/fonster.h"
+#include "platform/avslut.h"
 #include "platform/felrapport.h"
 #include "platform/instanslas.h"
 #include "platform/riktiga.h"
@@ -57,5 +58,5 @@ int main(int argc, char** argv) {
     felrapport::skyddat([&] { mainform.FormCreate(); });
     const int kod = QApplication::exec();
     mainform.FormDestroy();
-    return kod;
+    return kod != 0 ? kod : avslut::slutkod();
 }

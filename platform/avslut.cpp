@@ -8,11 +8,14 @@ namespace avslut {
 namespace {
 
 bool g_begart = false;
+int g_kod = 0;
 std::vector<std::pair<void*, std::function<void()>>> g_oppna;
 
 } // namespace
 
-void begar() {
+void begar(int kod) {
+    if (g_kod == 0)
+        g_kod = kod;
     if (g_begart)
         return;
     g_begart = true;
@@ -29,6 +32,10 @@ bool begart() {
     return g_begart;
 }
 
+int slutkod() {
+    return g_kod;
+}
+
 void registrera(void* nyckel, std::function<void()> stang) {
     g_oppna.emplace_back(nyckel, std::move(stang));
 }
@@ -39,6 +46,7 @@ void avregistrera(void* nyckel) {
 
 void aterstall() {
     g_begart = false;
+    g_kod = 0;
     g_oppna.clear();
 }
 

@@ -122,6 +122,7 @@ TEST_F(Uppstart, SettingsThatCannotBeReadEndTheProgramWithOneLineAndSaveNothing)
     starta();
     const QString fel = QString::fromStdString(testing::internal::GetCapturedStderr());
     EXPECT_TRUE(avslut::begart());
+    EXPECT_NE(avslut::slutkod(), 0) << "a failure reported as success";
     EXPECT_TRUE(f.fonster.oppnade.isEmpty());
     EXPECT_TRUE(f.meddelanden.visade.isEmpty());
     EXPECT_FALSE(uppstartklar);
@@ -177,6 +178,7 @@ TEST_F(Uppstart, AvslutaEndsTheProgramAndItsWindows) {
     f.fonster.skript[QStringLiteral("Ovningsfonster")] = [&] { mf->AvslutaClick(); };
     mf->OvanuClick();
     EXPECT_TRUE(avslut::begart());
+    EXPECT_EQ(avslut::slutkod(), 0);
     EXPECT_EQ(f.fonster.oppnade, QStringList{QStringLiteral("Ovningsfonster")});
     mf.reset();
     EXPECT_FALSE(f.notisikon.synlig);
