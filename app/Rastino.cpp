@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
 
     Rastapplikation app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rastino"));
+    // The name of the desktop entry: a Wayland compositor takes the icon and entry from it, also for
+    // a program started from its build tree.
+    QGuiApplication::setDesktopFileName(QStringLiteral("rastino"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     RiktigaTjanster riktiga;

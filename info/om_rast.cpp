@@ -45,8 +45,9 @@ TOmrast::TOmrast(QWidget* parent)
     setObjectName(QStringLiteral("Omrast"));
     setWindowTitle(QStringLiteral("Om Rastino"));
     grund(this, Qt::white);
-    // The outer size is 253 x 391; the frame takes its share of it.
-    resize(245, 361);
+    // The outer size is 253 x 391; the frame takes its share of it. One size only: the layout is
+    // placed by pixel, and a larger window would leave it in a corner of white.
+    setFixedSize(245, 361);
 
     p2 = panel(this, "p2", {4, 19, 237, 302}, kPanelfarg);
     l2 = etikett(p2, "l2", QStringLiteral("Utvecklingsansvarig"), {8, 32, 0, 0}, Qt::white);

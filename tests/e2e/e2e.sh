@@ -256,6 +256,22 @@ e2e_vanta_slut() {
     return 124
 }
 
+# e2e_fast_storlek <window>: the window manager is told that the window has one size (its smallest
+# and largest are the same, which is what window managers go by: Qt's Motif hints always name
+# resizing) and offers no maximising (Motif function 0x10). Prints what it read.
+e2e_fast_storlek() {
+    local hint minsta storsta motif flaggor funktioner
+    hint="$(xprop -id "$1" WM_NORMAL_HINTS 2>/dev/null)" || return 1
+    minsta="$(sed -n 's/.*minimum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hint")"
+    storsta="$(sed -n 's/.*maximum size: \([0-9]* by [0-9]*\).*/\1/p' <<<"$hint")"
+    motif="$(xprop -id "$1" -notype _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/.*= //p')"
+    echo "minsta ${minsta:-ingen}, största ${storsta:-ingen}, motif ${motif:-inga}"
+    [ -n "$minsta" ] && [ "$minsta" = "$storsta" ] || return 1
+    IFS=', ' read -r flaggor funktioner _ <<<"$motif"
+    # Flag 0x1: the functions are given; without it every function is offered.
+    [ -n "$flaggor" ] && ((flaggor & 1)) && ! ((funktioner & 0x11))
+}
+
 # A visible window of the program by its exact title (empty when there is none).
 e2e_fonster() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
 e2e_har_fonster() { [ -n "$(e2e_fonster "$1")" ]; }

@@ -26,6 +26,7 @@ e2e_vanta 5 e2e_har_fonster "Tipsa en vän om Rastino" || e2e_fel "Tipsa-fönstr
 [ "$(e2e_storlek "$(e2e_fonster "Tipsa en vän om Rastino")")" = "261x288" ] || e2e_fel "fel storlek på Tipsa-fönstret"
 sleep 0.5
 e2e_skarmbild 2-tipsa
+storlek="$(e2e_fast_storlek "$(e2e_fonster "Tipsa en vän om Rastino")")" || e2e_fel "Tipsa-fönstret kan ändra storlek: $storlek"
 xdotool key Escape
 e2e_vanta 5 e2e_har_fonster "Fråga!" || e2e_fel "ingen fråga vid Escape"
 sleep 0.3
@@ -38,6 +39,7 @@ e2e_menyval online
 e2e_vanta 5 e2e_har_fonster "Rastino - Online" || e2e_fel "Online-fönstret öppnades inte"
 sleep 0.5
 e2e_skarmbild 4-online
+storlek="$(e2e_fast_storlek "$(e2e_fonster "Rastino - Online")")" || e2e_fel "Online-fönstret kan ändra storlek: $storlek"
 xdotool key Return
 e2e_vanta 5 e2e_inget_fonster "Rastino - Online" || e2e_fel "Online-fönstret stängdes inte med Stäng"
 
@@ -46,6 +48,8 @@ e2e_menyval om
 e2e_vanta 5 e2e_har_fonster "Om Rastino" || e2e_fel "Om-fönstret öppnades inte"
 sleep 0.5
 e2e_skarmbild 5-om
+storlek="$(e2e_fast_storlek "$(e2e_fonster "Om Rastino")")" || e2e_fel "Om-fönstret kan ändra storlek: $storlek"
+e2e_logg "Om Rastino: $storlek"
 xdotool key Escape
 sleep 0.5
 e2e_har_fonster "Om Rastino" || e2e_fel "Escape stängde Om-fönstret"

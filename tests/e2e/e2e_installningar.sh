@@ -19,6 +19,7 @@ e2e_vanta 5 e2e_har_installningsdialog || e2e_fel "inställningarna öppnades in
 DIALOG="$(e2e_installningsdialog)"
 geometri="$(e2e_storlek "$DIALOG")"
 [ "$geometri" = "321x401" ] || e2e_fel "dialogen är $geometri"
+hint="$(e2e_fast_storlek "$DIALOG")" || e2e_fel "dialogen kan ändra storlek: $hint"
 sleep 0.4
 e2e_skarmbild 1-paminnelse
 

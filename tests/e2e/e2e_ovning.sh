@@ -34,6 +34,7 @@ e2e_vanta 10 har_ovningsfonster || e2e_fel "Öva nu öppnade inget övningsföns
 forsta="$(ovningsfonster)"
 read -r x y < <(e2e_lage "$forsta")
 e2e_logg "övningsfönstret vid $x,$y"
+hint="$(e2e_fast_storlek "$forsta")" || e2e_fel "övningsfönstret kan ändra storlek: $hint"
 sleep 1.5
 e2e_skarmbild 1-koad
 bild="$E2E_BILDER/1-koad.png"

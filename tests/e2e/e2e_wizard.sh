@@ -23,6 +23,7 @@ e2e_vanta 15 e2e_har_fonster "Uppstart av Rastino" || e2e_fel "guiden visades in
 WIZARD="$(e2e_fonster "Uppstart av Rastino")"
 storlek="$(e2e_storlek "$WIZARD")"
 [ "$storlek" = "497x316" ] || e2e_fel "guiden är $storlek"
+hint="$(e2e_fast_storlek "$WIZARD")" || e2e_fel "guiden kan ändra storlek: $hint"
 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet medan guiden visas"
 sleep 0.5
 e2e_skarmbild 1-sida1

@@ -146,7 +146,9 @@ TEST(Omrast, TextsAndNoEscape) {
     TOmrast w;
     aktivera(&w);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Om Rastino"));
-    EXPECT_LT(w.minimumSize().width(), w.maximumSize().width()) << "resizable";
+    // One size: its layout is placed by pixel.
+    EXPECT_EQ(w.minimumSize(), QSize(245, 361));
+    EXPECT_EQ(w.maximumSize(), QSize(245, 361));
     EXPECT_EQ(w.l2->text(), QStringLiteral("Utvecklingsansvarig"));
     EXPECT_EQ(w.l4->text(), QStringLiteral("Marknadsansvarig"));
     EXPECT_FALSE(w.l3->text().isEmpty());
