@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     gra.hojd = 48;
     gra.bilder = 8;
     testfilm::Val rorelse;
-    rorelse.bredd = 96;
-    rorelse.hojd = 72;
+    rorelse.bredd = 48;
+    rorelse.hojd = 36;
     rorelse.bilder = 14; // past the end of the first group of pictures
     rorelse.rorelse = true;
     testfilm::Val mpeg2 = gra;
@@ -46,12 +46,17 @@ int main(int argc, char** argv) {
     udda.bredd = 17;
     udda.hojd = 15;
     udda.bilder = 4;
+    // Small sizes keep each run of the fuzzer short; they still differ after rounding to macroblocks.
+    const auto byte = [](bool forstaBild, int bilder) {
+        return testfilm::storleksbyte({forstaBild, bilder, 35, 29, 32, 30});
+    };
     bool ok = spara(dir, "gra.m1v", testfilm::koda(gra));
     ok = spara(dir, "rorelse.m1v", testfilm::koda(rorelse)) && ok;
     ok = spara(dir, "mpeg2.m2v", testfilm::koda(mpeg2)) && ok;
     ok = spara(dir, "udda.m1v", testfilm::koda(udda)) && ok;
-    ok = spara(dir, "storleksbyte_slut.m1v", testfilm::storleksbyte({true, 0})) && ok;
-    ok = spara(dir, "storleksbyte_fortsatt.m1v", testfilm::storleksbyte({true, 2})) && ok;
-    ok = spara(dir, "storleksbyte_utan_bild.m1v", testfilm::storleksbyte({false, 2})) && ok;
+    ok = spara(dir, "storleksbyte_slut.m1v", byte(true, 0)) && ok;
+    ok = spara(dir, "storleksbyte_fortsatt.m1v", byte(true, 2)) && ok;
+    ok = spara(dir, "storleksbyte_utan_bild.m1v", byte(false, 2)) && ok;
+    ok = spara(dir, "storleksbyte_stor.m1v", testfilm::storleksbyte({true, 1})) && ok;
     return ok ? 0 : 1;
 }

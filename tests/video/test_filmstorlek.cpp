@@ -84,8 +84,9 @@ void PrintTo(const Storleksbytesfall& f, std::ostream* ut) {
     *ut << f.namn;
 }
 
-const QSize kForsta(testfilm::Storleksbyte::kForstaBredd, testfilm::Storleksbyte::kForstaHojd);
-const QSize kAndra(testfilm::Storleksbyte::kAndraBredd, testfilm::Storleksbyte::kAndraHojd);
+// The sizes the film changes between, as a film that did so was found with.
+const QSize kForsta(testfilm::Storleksbyte{}.forstaBredd, testfilm::Storleksbyte{}.forstaHojd);
+const QSize kAndra(testfilm::Storleksbyte{}.andraBredd, testfilm::Storleksbyte{}.andraHojd);
 
 const Storleksbytesfall kStorleksbyten[] = {
     // The end-of-file flush after the new header has no frame of the new sequence to show.

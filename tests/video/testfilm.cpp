@@ -126,13 +126,13 @@ bool skriv(const QString& fil, const Val& val) {
 QByteArray storleksbyte(const Storleksbyte& val) {
     static const QByteArray kBildkod("\0\0\1\0", 4);
     Val forsta;
-    forsta.bredd = Storleksbyte::kForstaBredd;
-    forsta.hojd = Storleksbyte::kForstaHojd;
+    forsta.bredd = val.forstaBredd;
+    forsta.hojd = val.forstaHojd;
     forsta.bilder = 2;
     const QByteArray a = koda(forsta);
     Val andra;
-    andra.bredd = Storleksbyte::kAndraBredd;
-    andra.hojd = Storleksbyte::kAndraHojd;
+    andra.bredd = val.andraBredd;
+    andra.hojd = val.andraHojd;
     andra.bilder = std::max(val.bilder, 1);
     andra.forsta = 1;
     const QByteArray b = koda(andra);

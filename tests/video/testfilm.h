@@ -32,14 +32,14 @@ QByteArray koda(const Val& val = {});
 // Writes the film; false when the encoder is missing or fails.
 bool skriv(const QString& fil, const Val& val = {});
 
-// A film whose picture size changes mid-stream: a sequence of 291 x 317 whose one picture is cut off
-// halfway (or left out), then a sequence of 288 x 320 with `bilder` frames numbered on from 1, and the
-// end of the file. The frames of the first sequence count from 0.
+// A film whose picture size changes mid-stream: a sequence of the first size whose one picture is cut
+// off halfway (or left out), then a sequence of the second size with `bilder` frames numbered on from
+// 1, and the end of the file. The frames of the first sequence count from 0.
 struct Storleksbyte {
-    static constexpr int kForstaBredd = 291, kForstaHojd = 317;
-    static constexpr int kAndraBredd = 288, kAndraHojd = 320;
     bool forstaBild = true;
     int bilder = 0;
+    int forstaBredd = 291, forstaHojd = 317;
+    int andraBredd = 288, andraHojd = 320;
 };
 QByteArray storleksbyte(const Storleksbyte& val);
 
