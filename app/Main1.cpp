@@ -245,11 +245,11 @@ void TMainform::FormCreate() {
 
 void TMainform::startaAktivitet() {
     Aktivitetskalla* aktivitet = tjanster().aktivitet;
-    aktivitet->sattMottagare([this](int meddelande, long forsta) {
+    aktivitet->sattMottagare([this](int meddelande, long forsta, qint64 alder) {
         if (meddelande == kMusmeddelande)
-            MusAktivitet(forsta);
+            MusAktivitet(forsta, alder);
         else if (meddelande == kTangentmeddelande)
-            TangentAktivitet();
+            TangentAktivitet(alder);
     });
     aktivitet->startaMus(ikondata.fonster, kMusmeddelande);
     aktivitet->startaTangentbord(ikondata.fonster, kTangentmeddelande);
@@ -328,13 +328,13 @@ void TMainform::AvstangdClick() {
 
 // ---- Activity ----
 
-void TMainform::MusAktivitet(long forstaParameter) {
+void TMainform::MusAktivitet(long forstaParameter, qint64 alderMs) {
     if (forstaParameter != kMusRorelse)
-        mustid = nu();
+        mustid = nu() - tid::millisekunder(static_cast<double>(alderMs));
 }
 
-void TMainform::TangentAktivitet() {
-    tangenttid = nu();
+void TMainform::TangentAktivitet(qint64 alderMs) {
+    tangenttid = nu() - tid::millisekunder(static_cast<double>(alderMs));
 }
 
 bool TMainform::harAktivitet() const {
@@ -346,6 +346,14 @@ void TMainform::lasTomgang(double t) {
         mustid = t - tid::millisekunder(static_cast<double>(*vila));
         tangenttid = mustid;
     }
+}
+
+void TMainform::lasSenaste(double t) {
+    Aktivitetskalla* aktivitet = tjanster().aktivitet;
+    if (const std::optional<qint64> ms = aktivitet->sedanMs(Inmatning::Mus))
+        mustid = t - tid::millisekunder(static_cast<double>(*ms));
+    if (const std::optional<qint64> ms = aktivitet->sedanMs(Inmatning::Tangent))
+        tangenttid = t - tid::millisekunder(static_cast<double>(*ms));
 }
 
 void TMainform::tidshopp(double t) {
@@ -399,6 +407,7 @@ bool TMainform::hallsTillbaka(schema::Vantan& vantan, double t) {
 void TMainform::MainTimerTimer() {
     const double t = nu();
     lasTomgang(t);
+    lasSenaste(t);
     if (tomgangsregel(t)) {
         ovningsvantan_.slapp();
         intensivstart = t;
@@ -597,6 +606,7 @@ void TMainform::MikroCheckTimerTimer() {
     const double t = nu();
     tidshopp(t);
     lasTomgang(t);
+    lasSenaste(t);
     uppdateraTips(t);
     if (tomgangsregel(t)) {
         MainTimer->sattPa(false);

@@ -46,9 +46,9 @@ public:
     void ManuellClick();
     void AvstangdClick();
 
-    // Activity messages from the hook library.
-    void MusAktivitet(long forstaParameter);
-    void TangentAktivitet();
+    // Activity messages from the hook library, about input that came alderMs before them.
+    void MusAktivitet(long forstaParameter, qint64 alderMs = 0);
+    void TangentAktivitet(qint64 alderMs = 0);
 
     void MainTimerTimer();
     void OvanuClick();
@@ -75,6 +75,9 @@ public:
     bool harAktivitet() const;
     // An idle-time source's answer, as both activity stamps.
     void lasTomgang(double nu);
+    // The library's word on its newest input of each kind, as the stamps: between its notifications,
+    // which under steady input come every two seconds, it tells when the input really came.
+    void lasSenaste(double nu);
     // A suspend or a clock set by hand: the wall clock has moved against the monotonic one.
     void tidshopp(double nu);
     // The countdown in the tooltip, for a tray that shows the tooltip without asking.

@@ -28,12 +28,20 @@ Slumpkalla& programmetsSlump() {
 }
 Slumpkalla* slumpkalla = nullptr;
 
-// Milliseconds since the last key press that the hook library reported; long ago without a main window.
+// Milliseconds since the last key press, asked of the hook library now: its notifications may be two
+// seconds behind a steady typist. Long ago without a main window.
 qint64 sedanTangent() {
     Klocka* klocka = tjanster().klocka;
     if (!Mainform || !klocka)
         return std::numeric_limits<qint64>::max();
-    return std::llround((klocka->nu() - Mainform->tangenttid) * tid::kMsPerDygn);
+    const double nu = klocka->nu();
+    Mainform->lasSenaste(nu);
+    return std::llround((nu - Mainform->tangenttid) * tid::kMsPerDygn);
+}
+
+// The keys that press the focused or default button.
+bool trycker(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
 } // namespace
@@ -94,6 +102,24 @@ TMikroform::TMikroform(QWidget* parent)
         fokustimer->sattHandlare([this] { fokustimerTimer(); });
         fokustimer->sattPa(true);
     }
+    Button1->installEventFilter(this);
+}
+
+void TMikroform::tarTangentbordet() {
+    if (Klocka* klocka = tjanster().klocka)
+        fokusMs_ = klocka->monotonMs();
+}
+
+bool TMikroform::skyddad(const QKeyEvent* e) const {
+    // A key typed in the moment the window takes the keyboard was meant for the window before it.
+    Klocka* klocka = tjanster().klocka;
+    return trycker(e) && fokusMs_ >= 0 && klocka && klocka->monotonMs() - fokusMs_ < kSkrivpausMs;
+}
+
+bool TMikroform::eventFilter(QObject* o, QEvent* e) {
+    if (o == Button1 && e->type() == QEvent::KeyPress && skyddad(static_cast<QKeyEvent*>(e)))
+        return true;
+    return QDialog::eventFilter(o, e);
 }
 
 void TMikroform::fokustimerTimer() {
@@ -111,6 +137,7 @@ void TMikroform::fokustimerTimer() {
     raise();
     activateWindow();
     Button1->setFocus();
+    tarTangentbordet();
 }
 
 TMikroform::~TMikroform() {
@@ -192,12 +219,16 @@ void TMikroform::showEvent(QShowEvent* e) {
     if (!fylld_) {
         fylld_ = true;
         FormShow();
+        if (!fokustimer)
+            tarTangentbordet();
     }
     QDialog::showEvent(e);
 }
 
 void TMikroform::keyPressEvent(QKeyEvent* e) {
     // Keys pressed in the text view or on the button that they do not use arrive here.
+    if (skyddad(e))
+        return;
     if (!Button1KeyDown(e))
         QDialog::keyPressEvent(e);
 }

@@ -50,14 +50,20 @@ public:
     // Runs while the window waits for a pause in the user's typing to take the keyboard focus.
     std::unique_ptr<Periodtimer> fokustimer;
 
+    // The pause in typing that the window waits for before it takes the keyboard; for as long after
+    // it has taken it, the keys that press its button do nothing.
     static constexpr int kSkrivpausMs = 1000;
 
 protected:
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void mikrotimerTimer();
     void fokustimerTimer();
+    void tarTangentbordet();
+    bool skyddad(const QKeyEvent* e) const;
     bool fylld_ = false;
+    qint64 fokusMs_ = -1; // when the window took the keyboard, on the monotonic clock
 };

@@ -17,8 +17,8 @@ extern "C" {
 #define RX_EFTERSLAP_MS 50
 /* X11: when that reading finds the input went on all through the throttle, the thread sleeps this
  * long before the next one, and a notification of the other kind may wait as long. Under steady
- * input the stamps then move every two seconds, well inside the 4 s check and the shortest natural
- * pause the settings allow (10 s); a single press after a quiet moment still goes out at once. */
+ * input a notification then comes every two seconds with the age of the newest input, and a question
+ * in between reads what is queued; a single press after a quiet moment still goes out at once. */
 #define RX_STADIG_MS 2000
 
 typedef struct rx_strypning {

@@ -20,6 +20,8 @@ typedef struct mal {
     HWND fonster;
     UINT meddelande;
     rx_strypning strypning;
+    int sett; /* an input of the kind came since its start, at senast (GetTickCount64) */
+    ULONGLONG senast;
 } mal;
 
 /* One public call at a time. */
@@ -37,10 +39,17 @@ static int meddelat_;
 /* Touched only on the thread. */
 static HHOOK krokar_[SLAG];
 
+/* The hooks see each input as it comes: a notification goes out at once (its age, the last
+ * parameter, is 0), and the newest input is kept for the question between notifications. */
 static void meddela(int slag, long parameter) {
+    const ULONGLONG nu = GetTickCount64();
     AcquireSRWLockExclusive(&lage);
     mal* m = &mal_[slag];
-    const int ok = m->aktiv && rx_slapp_igenom(&m->strypning, GetTickCount64());
+    if (m->aktiv) {
+        m->sett = 1;
+        m->senast = nu;
+    }
+    const int ok = m->aktiv && rx_slapp_igenom(&m->strypning, nu);
     const HWND fonster = m->fonster;
     const UINT meddelande = m->meddelande;
     ReleaseSRWLockExclusive(&lage);
@@ -144,8 +153,10 @@ static int starta(int slag, uintptr_t fonster, unsigned int meddelande) {
     AcquireSRWLockExclusive(&styrning);
     AcquireSRWLockExclusive(&lage);
     mal* m = &mal_[slag];
-    if (!m->aktiv)
+    if (!m->aktiv) {
         rx_nollstall(&m->strypning);
+        m->sett = 0;
+    }
     m->aktiv = 1;
     m->fonster = (HWND)fonster;
     m->meddelande = meddelande;
@@ -208,4 +219,20 @@ int RASTEXTRAS_CALL MouseHook_Stop(void) {
 }
 int RASTEXTRAS_CALL KeyboardHook_Stop(void) {
     return stoppa(TANGENT);
+}
+
+static int64_t senaste(int slag) {
+    int64_t svar = -1;
+    AcquireSRWLockShared(&lage);
+    if (mal_[slag].aktiv && mal_[slag].sett)
+        svar = (int64_t)(GetTickCount64() - mal_[slag].senast);
+    ReleaseSRWLockShared(&lage);
+    return svar;
+}
+
+int64_t RASTEXTRAS_CALL MouseHook_LastInputAge(void) {
+    return senaste(MUS);
+}
+int64_t RASTEXTRAS_CALL KeyboardHook_LastInputAge(void) {
+    return senaste(TANGENT);
 }

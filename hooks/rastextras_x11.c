@@ -40,15 +40,27 @@ typedef struct mal {
     xcb_window_t fonster;
     uint32_t meddelande;
     rx_strypning strypning;
+    /* The newest input of the kind read since its start, on the server's clock. */
+    int sett;
+    uint64_t senast;
+    long parameter;
+    int nytt; /* it came after the last notification */
 } mal;
 
 /* One public call at a time. */
 static pthread_mutex_t styrning = PTHREAD_MUTEX_INITIALIZER;
-/* What the thread reads while it runs: the targets, their throttles and the request to end. */
+/* What the thread and the public calls share while it runs: the targets, their newest input, the
+ * request to end, and whether the thread leaves the connection unread (only then does a question
+ * read it). Whoever reads the connection holds it. */
 static pthread_mutex_t lage = PTHREAD_MUTEX_INITIALIZER;
 static mal mal_[SLAG];
 static int sluta_;
 static int trad_slut_; /* the thread has left its loop */
+static int olast_;
+/* The least difference seen between our clock and the server's time of an event: the server's
+ * clock on ours, as near as the promptest delivery shows it. */
+static int har_forskjutning_;
+static int64_t forskjutning_;
 /* A public call that changed the targets waits until the thread has the new selection in force at
  * the server, so that input right after a start call is seen, and none after a stop call. */
 static pthread_cond_t utfort_andrat = PTHREAD_COND_INITIALIZER;
@@ -81,28 +93,75 @@ static void valj(xcb_connection_t* c, xcb_window_t rot, uint32_t bitar) {
     xcb_input_xi_select_events(c, rot, 1, &m.huvud);
 }
 
-/* The server's event time, carried past the wrap of its 32 bits (every 49 days). */
+/* The server's event time, carried past the wrap of its 32 bits (every 49 days). Per connection. */
+static uint32_t forra_servertid_;
+static uint64_t varv_;
 static uint64_t servertid(uint32_t t) {
-    static uint32_t forra;
-    static uint64_t varv;
-    if (t < forra && forra - t > 0x80000000u)
-        varv += (uint64_t)1 << 32;
-    forra = t;
-    return varv + t;
+    if (t < forra_servertid_ && forra_servertid_ - t > 0x80000000u)
+        varv_ += (uint64_t)1 << 32;
+    forra_servertid_ = t;
+    return varv_ + t;
 }
 
-/* Sends the notification unless its kind is stopped or throttled; 1 when sent. The throttle runs on
- * the server's time of the event, so that events read late, after a sleep, are judged by when they
- * happened. */
-static int skicka(xcb_connection_t* c, int slag, long parameter, uint64_t tid) {
+/* Milliseconds from an event at server time t to now on our clock; with lage held. */
+static int64_t alder_ms(uint64_t t, uint64_t nu) {
+    const int64_t a = (int64_t)nu - ((int64_t)t + forskjutning_);
+    return a > 0 ? a : 0;
+}
+
+/* Reads everything the connection holds and keeps of each kind its newest input; with lage held.
+ * Only the event's type and time are read: never its key, button or position. Errors (type 0) of
+ * our sends to a window that has gone are dropped here. */
+static void las_in(xcb_connection_t* c) {
+    xcb_generic_event_t* h;
+    int last = 0;
+    uint64_t nyast = 0;
+    while ((h = xcb_poll_for_event(c)) != NULL) {
+        if ((h->response_type & 0x7f) == XCB_GE_GENERIC &&
+            ((xcb_ge_generic_event_t*)h)->extension == xi_opkod_) {
+            const xcb_input_raw_key_press_event_t* r = (const xcb_input_raw_key_press_event_t*)h;
+            const rx_notis n = rx_tolka_xi(r->event_type);
+            const uint64_t tid = servertid(r->time);
+            last = 1;
+            nyast = tid > nyast ? tid : nyast;
+            if (n.slag != RX_INGET) {
+                mal* m = &mal_[n.slag == RX_MUS ? MUS : TANGENT];
+                if (m->aktiv && (!m->sett || tid >= m->senast)) {
+                    m->sett = 1;
+                    m->senast = tid;
+                    m->parameter = n.parameter;
+                    m->nytt = 1;
+                }
+            }
+        }
+        free(h);
+    }
+    /* The newest event read is the one that waited least; one look at the clock per reading. */
+    if (last) {
+        const int64_t skillnad = (int64_t)klocka_ms() - (int64_t)nyast;
+        if (!har_forskjutning_ || skillnad < forskjutning_) {
+            har_forskjutning_ = 1;
+            forskjutning_ = skillnad;
+        }
+    }
+}
+
+/* Reports a kind's newest input, with its age, unless it was reported or the throttle swallows it.
+ * The throttle runs on the server's time of the input, so that input read late, after a sleep, is
+ * judged by when it happened. 1 when the kind had new input. */
+static int rapportera(xcb_connection_t* c, int slag) {
     pthread_mutex_lock(&lage);
     mal* m = &mal_[slag];
-    const int ok = m->aktiv && rx_slapp_igenom(&m->strypning, tid);
+    const int nytt = m->aktiv && m->nytt;
+    const int ok = nytt && rx_slapp_igenom(&m->strypning, m->senast);
+    m->nytt = 0;
     const xcb_window_t fonster = m->fonster;
     const uint32_t meddelande = m->meddelande;
+    const long parameter = m->parameter;
+    const int64_t alder = ok ? alder_ms(m->senast, klocka_ms()) : 0;
     pthread_mutex_unlock(&lage);
     if (!ok)
-        return 0;
+        return nytt;
     xcb_client_message_event_t cm;
     memset(&cm, 0, sizeof cm);
     cm.response_type = XCB_CLIENT_MESSAGE;
@@ -111,26 +170,25 @@ static int skicka(xcb_connection_t* c, int slag, long parameter, uint64_t tid) {
     cm.type = atom_;
     cm.data.data32[0] = meddelande;
     cm.data.data32[1] = (uint32_t)parameter;
+    cm.data.data32[2] = (uint32_t)(alder < INT32_MAX ? alder : INT32_MAX);
     xcb_send_event(c, 0, fonster, XCB_EVENT_MASK_NO_EVENT, (const char*)&cm);
     xcb_flush(c);
     return 1;
 }
 
 /* After a notification the thread does not read the connection at all until the throttle has run
- * out, and a little longer: under steady input the next event is then already queued when it wakes,
- * so what came inside the throttle is read and dropped in one go, with no requests to the server.
- * A notification from such a reading means the input is steady: the kind then sleeps longer, and
- * unselected, so that the server neither queues nor sends what it would drop; it counts as steady
- * again when its next event comes within a throttle of its selection. */
+ * out, and a little longer: under steady input the next events are then already queued when it
+ * wakes, and are read in one go, with no requests to the server. New input of the kind in that
+ * reading means the input is steady: the kind then sleeps longer before the next. The selection
+ * stays as the start and stop calls set it, so that what came while the thread slept is in the
+ * queue: each notification tells the age of the newest input, and a question in between reads the
+ * queue itself. */
 static void* slinga(void* arg) {
     (void)arg;
     xcb_connection_t* c = anslutning_;
     const int xfd = xcb_get_file_descriptor(c);
     uint32_t valda = 0;
-    uint64_t vakna[SLAG] = {0, 0};    /* while a kind is throttled: when to read again */
-    int stadig[SLAG] = {0, 0};        /* that sleep is the long one, unselected */
-    int utsovd[SLAG] = {0, 0};        /* a short sleep ran out since the last reading */
-    uint64_t atervald[SLAG] = {0, 0}; /* when a long sleep ran out and the kind was selected again */
+    uint64_t vakna[SLAG] = {0, 0}; /* while a kind sleeps: when to read again */
     unsigned utford = utford_;
     int fortsatt = 1;
     while (fortsatt) {
@@ -144,22 +202,9 @@ static void* slinga(void* arg) {
         if (sluta)
             break;
 
-        const uint64_t nu = klocka_ms();
         uint32_t bitar = 0;
-        int vantan = -1;
         for (int i = 0; i < SLAG; ++i) {
-            if (vakna[i] != 0 && (!aktiv[i] || nu >= vakna[i])) {
-                vakna[i] = 0;
-                utsovd[i] = aktiv[i] && !stadig[i];
-                atervald[i] = aktiv[i] && stadig[i] ? nu : 0;
-                stadig[i] = 0;
-            }
-            if (vakna[i] != 0) {
-                const int kvar = (int)(vakna[i] - nu);
-                if (vantan < 0 || kvar < vantan)
-                    vantan = kvar;
-            }
-            if (aktiv[i] && !stadig[i])
+            if (aktiv[i])
                 bitar |= masker[i];
         }
         if (bitar != valda) {
@@ -177,41 +222,45 @@ static void* slinga(void* arg) {
             pthread_mutex_unlock(&lage);
         }
 
-        struct pollfd p[2] = {{vacka_fd_, POLLIN, 0}, {xfd, POLLIN, 0}};
-        int antal_fd = 1;
-        if (vantan < 0) {
-            int skickat[SLAG] = {0, 0};
-            xcb_generic_event_t* h;
-            while ((h = xcb_poll_for_event(c)) != NULL) {
-                /* Errors (type 0) of our sends to a window that has gone are dropped here. Only the
-                 * event's type and time are read: never its key, button or position. */
-                if ((h->response_type & 0x7f) == XCB_GE_GENERIC &&
-                    ((xcb_ge_generic_event_t*)h)->extension == xi_opkod_) {
-                    const xcb_input_raw_key_press_event_t* r = (const xcb_input_raw_key_press_event_t*)h;
-                    const rx_notis n = rx_tolka_xi(r->event_type);
-                    const int slag = n.slag == RX_MUS ? MUS : TANGENT;
-                    const uint64_t tid = servertid(r->time);
-                    /* One send of a kind per reading, however long the queue. */
-                    if (n.slag != RX_INGET && !skickat[slag] && skicka(c, slag, n.parameter, tid)) {
-                        const uint64_t nu_ms = klocka_ms();
-                        skickat[slag] = 1;
-                        stadig[slag] =
-                            utsovd[slag] || (atervald[slag] != 0 && nu_ms - atervald[slag] < RX_STRYPNING_MS);
-                        atervald[slag] = 0;
-                        vakna[slag] =
-                            nu_ms + (stadig[slag] ? RX_STADIG_MS : RX_STRYPNING_MS + RX_EFTERSLAP_MS);
-                    }
-                }
-                free(h);
+        const uint64_t nu = klocka_ms();
+        int utsovd[SLAG] = {0, 0}; /* the kind's sleep ran out just now */
+        int sover = 0;
+        for (int i = 0; i < SLAG; ++i) {
+            if (vakna[i] != 0 && (!aktiv[i] || nu >= vakna[i])) {
+                vakna[i] = 0;
+                utsovd[i] = aktiv[i];
             }
-            utsovd[MUS] = utsovd[TANGENT] = 0;
+            sover |= vakna[i] != 0;
+        }
+        if (!sover || utsovd[MUS] || utsovd[TANGENT]) {
+            pthread_mutex_lock(&lage);
+            las_in(c);
+            pthread_mutex_unlock(&lage);
             if (xcb_connection_has_error(c))
                 break;
-            if (skickat[MUS] || skickat[TANGENT])
-                continue; /* sleep out the throttle without reading */
-            antal_fd = 2;
+            sover = 0;
+            for (int i = 0; i < SLAG; ++i) {
+                if (vakna[i] == 0 && aktiv[i] && rapportera(c, i))
+                    vakna[i] = klocka_ms() + (utsovd[i] ? RX_STADIG_MS : RX_STRYPNING_MS + RX_EFTERSLAP_MS);
+                sover |= vakna[i] != 0;
+            }
         }
-        if (poll(p, antal_fd, vantan) < 0 && errno != EINTR)
+        pthread_mutex_lock(&lage);
+        olast_ = sover;
+        pthread_mutex_unlock(&lage);
+
+        const uint64_t efter = klocka_ms();
+        int vantan = -1;
+        for (int i = 0; i < SLAG; ++i) {
+            if (vakna[i] != 0) {
+                const int kvar = vakna[i] > efter ? (int)(vakna[i] - efter) : 0;
+                if (vantan < 0 || kvar < vantan)
+                    vantan = kvar;
+            }
+        }
+        /* While a kind sleeps the connection is left unread: sleep out the throttle. */
+        struct pollfd p[2] = {{vacka_fd_, POLLIN, 0}, {xfd, POLLIN, 0}};
+        if (poll(p, sover ? 1 : 2, vantan) < 0 && errno != EINTR)
             fortsatt = 0;
         if (p[0].revents & POLLIN) {
             uint64_t v;
@@ -221,6 +270,7 @@ static void* slinga(void* arg) {
     }
     pthread_mutex_lock(&lage);
     trad_slut_ = 1;
+    olast_ = 0;
     pthread_cond_broadcast(&utfort_andrat);
     pthread_mutex_unlock(&lage);
     return NULL;
@@ -263,6 +313,9 @@ static int oppna(void) {
         return 0;
     }
     anslutning_ = c;
+    har_forskjutning_ = 0;
+    forra_servertid_ = 0;
+    varv_ = 0;
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_input_id);
     if (!ext || !ext->present) {
         stang_anslutning();
@@ -332,8 +385,11 @@ static int starta(int slag, uintptr_t fonster, unsigned int meddelande) {
     if (ok) {
         pthread_mutex_lock(&lage);
         mal* m = &mal_[slag];
-        if (!m->aktiv)
+        if (!m->aktiv) {
             rx_nollstall(&m->strypning);
+            m->sett = 0;
+            m->nytt = 0;
+        }
         m->aktiv = 1;
         m->fonster = (xcb_window_t)fonster;
         m->meddelande = meddelande;
@@ -374,6 +430,25 @@ static int stoppa(int slag) {
     return 0;
 }
 
+/* While the thread leaves the connection unread the question reads it, so that the answer is as
+ * fresh as the input; what it reads is reported when the thread wakes. */
+static int64_t senaste(int slag) {
+    pthread_mutex_lock(&styrning);
+    int64_t svar = -1;
+    if (tradar_) {
+        pthread_mutex_lock(&lage);
+        if (!trad_slut_ && mal_[slag].aktiv) {
+            if (olast_)
+                las_in(anslutning_);
+            if (mal_[slag].sett)
+                svar = alder_ms(mal_[slag].senast, klocka_ms());
+        }
+        pthread_mutex_unlock(&lage);
+    }
+    pthread_mutex_unlock(&styrning);
+    return svar;
+}
+
 int MouseHook_Start(uintptr_t window, unsigned int message) {
     return starta(MUS, window, message);
 }
@@ -385,4 +460,10 @@ int MouseHook_Stop(void) {
 }
 int KeyboardHook_Stop(void) {
     return stoppa(TANGENT);
+}
+int64_t MouseHook_LastInputAge(void) {
+    return senaste(MUS);
+}
+int64_t KeyboardHook_LastInputAge(void) {
+    return senaste(TANGENT);
 }

@@ -69,6 +69,10 @@ public:
     void stoppaTangentbord() override {
         KeyboardHook_Stop();
     }
+    std::optional<qint64> sedanMs(Inmatning slag) override {
+        const int64_t ms = slag == Inmatning::Mus ? MouseHook_LastInputAge() : KeyboardHook_LastInputAge();
+        return ms >= 0 ? std::optional<qint64>(ms) : std::nullopt;
+    }
 
     bool nativeEventFilter(const QByteArray& typ, void* meddelande, qintptr* resultat) override {
         Q_UNUSED(resultat);
@@ -78,7 +82,7 @@ public:
         const MSG* m = static_cast<const MSG*>(meddelande);
         if (reinterpret_cast<std::uintptr_t>(m->hwnd) != fonster_ || !vart(static_cast<int>(m->message)))
             return false;
-        leverera(static_cast<int>(m->message), static_cast<long>(m->wParam));
+        leverera(static_cast<int>(m->message), static_cast<long>(m->wParam), static_cast<qint64>(m->lParam));
         return true;
 #elif defined(RASTINO_XCB)
         if (typ != "xcb_generic_event_t" || atom_ == 0)
@@ -92,7 +96,9 @@ public:
         const int nummer = static_cast<int>(cm->data.data32[0]);
         if (!vart(nummer))
             return false;
-        leverera(nummer, static_cast<long>(static_cast<int32_t>(cm->data.data32[1])));
+        // A library without ages leaves the field 0: the input came as the notification did.
+        const auto alder = static_cast<int32_t>(cm->data.data32[2]);
+        leverera(nummer, static_cast<long>(static_cast<int32_t>(cm->data.data32[1])), alder > 0 ? alder : 0);
         return true;
 #else
         Q_UNUSED(typ);

@@ -1,5 +1,6 @@
 #include "tests/support/programmiljo.h"
 
+#include "platform/klocka.h"
 #include "platform/rastfel.h"
 
 namespace {
@@ -421,6 +422,29 @@ TEST_F(Schemalaggare, IdleRuleAndNaturalPauseNeedStrictlyMore) {
         const double fore = f.tid.nu();
         mf->intensivstart = mf->ovningsstart = fore;
         f.tid.framatMs(c.vila);
+        mf->MikroCheckTimerTimer();
+        EXPECT_EQ(mf->ovningsstart != fore, c.tomgang) << c.vila;
+        EXPECT_EQ(mf->intensivstart != fore, c.paus) << c.vila;
+    }
+}
+
+TEST_F(Schemalaggare, IdleRuleAndNaturalPauseCountFromTheLastKeyUnderAReportEveryTwoSeconds) {
+    // Steady typing stops 100 ms after a notification: the library tells of the last key only in its
+    // next one, 1.9 s later, with its age, and the rules count the rest from the key itself.
+    struct Fall {
+        qint64 vila;
+        bool tomgang, paus;
+    } const fall[] = {
+        {9'900, false, false}, {10'100, false, true}, {239'900, false, true}, {240'100, true, true}};
+    startaMed({{"timertyp", "1"}, {"mikrokanslighet", "10"}, {"muskontroll", "0"}});
+    mf->MikroCheckTimer->sattPa(false);
+    for (const Fall& c : fall) {
+        Stadiginmatning skrivare(f, Inmatning::Tangent);
+        skrivare.mata(4'200);
+        const double fore = f.tid.nu();
+        mf->intensivstart = mf->ovningsstart = fore;
+        mf->mustid = fore - tid::minuter(10);
+        skrivare.vila(c.vila - 100);
         mf->MikroCheckTimerTimer();
         EXPECT_EQ(mf->ovningsstart != fore, c.tomgang) << c.vila;
         EXPECT_EQ(mf->intensivstart != fore, c.paus) << c.vila;

@@ -293,3 +293,44 @@ TEST_F(Mikropaustest, WhileTypingTheWindowTakesTheFocusOnlyAtTheNextPause) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
     EXPECT_TRUE(f.Button1->hasFocus());
 }
+
+TEST_F(Mikropaustest, UnderAReportEveryTwoSecondsTheWindowWaitsForTheRealPause) {
+    // The library reports a steady typist every two seconds: 1.5 s after its last notification the
+    // typist is still at it, and the window asks the library rather than the notification.
+    fakes.aktivitet.sattMottagare([this](int, long, qint64 alder) { huvud.TangentAktivitet(alder); });
+    Stadiginmatning skrivare(fakes, Inmatning::Tangent);
+    skrivare.mata(3'500);
+    TMikroform f;
+    EXPECT_TRUE(f.testAttribute(Qt::WA_ShowWithoutActivating));
+    f.show();
+    skrivare.mata(3'000);
+    skrivare.vila(800);
+    EXPECT_TRUE(f.testAttribute(Qt::WA_ShowWithoutActivating));
+    skrivare.vila(400);
+    EXPECT_FALSE(f.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+    // The typist goes on a moment later: that key was not meant for the window.
+    QTest::keyClick(f.Button1, Qt::Key_Space);
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(Mikropaustest, AKeyTypedAsTheWindowTakesTheKeyboardDoesNotPressOk) {
+    const struct {
+        bool paKnappen;
+        Qt::Key tangent;
+    } fall[] = {
+        {true, Qt::Key_Space}, {true, Qt::Key_Return}, {true, Qt::Key_Enter}, {false, Qt::Key_Return}};
+    huvud.tangenttid = fakes.tid.nu() - tid::minuter(1);
+    for (const auto& c : fall) {
+        TMikroform f;
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        QWidget* mal = c.paKnappen ? static_cast<QWidget*>(f.Button1) : static_cast<QWidget*>(&f);
+        fakes.tid.framatMs(TMikroform::kSkrivpausMs - 1);
+        QTest::keyClick(mal, c.tangent);
+        EXPECT_TRUE(f.isVisible()) << c.paKnappen << " " << c.tangent;
+        fakes.tid.framatMs(1);
+        QTest::keyClick(mal, c.tangent);
+        EXPECT_FALSE(f.isVisible()) << c.paKnappen << " " << c.tangent;
+    }
+}

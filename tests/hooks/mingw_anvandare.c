@@ -2,9 +2,11 @@
 #include "hooks/rastextras.h"
 
 int main(void) {
+    int svar = 0;
     if (MouseHook_Start(0, 1025) && KeyboardHook_Start(0, 1026)) {
+        svar = MouseHook_LastInputAge() < -1 || KeyboardHook_LastInputAge() < -1;
         KeyboardHook_Stop();
         MouseHook_Stop();
     }
-    return 0;
+    return svar;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Compiles the Windows activity source with mingw-w64 into rastextras.dll (warnings are errors),
-# checks that it exports the four functions undecorated, and links a small program against it.
+# checks that it exports its functions undecorated, and links a small program against it.
 set -euo pipefail
 gcc="$1" objdump="$2" rot="$3" ut="$4"
 mkdir -p "$ut"
@@ -11,7 +11,8 @@ flaggor=(-std=c11 -O2 -Wall -Wextra -Wpedantic -Werror -D_WIN32_WINNT=0x0601 -I"
     -o "$ut/rastextras.dll" -Wl,--out-implib,"$ut/librastextras.dll.a"
 
 export_tabell="$("$objdump" -p "$ut/rastextras.dll")"
-for namn in MouseHook_Start KeyboardHook_Start MouseHook_Stop KeyboardHook_Stop; do
+for namn in MouseHook_Start KeyboardHook_Start MouseHook_Stop KeyboardHook_Stop MouseHook_LastInputAge \
+    KeyboardHook_LastInputAge; do
     grep -Eq "^[[:space:]]*\[[[:space:]]*[0-9]+\] $namn\$" <<<"$export_tabell" \
         || { echo "rastextras.dll exporterar inte $namn" >&2; exit 1; }
 done
@@ -22,4 +23,4 @@ fi
 grep -q "DLL Name: USER32.dll" <<<"$export_tabell" || { echo "rastextras.dll använder inte user32" >&2; exit 1; }
 
 "$gcc" "${flaggor[@]}" "$rot/tests/hooks/mingw_anvandare.c" -L"$ut" -lrastextras -o "$ut/anvandare.exe"
-echo "rastextras.dll: fyra exporter, länkbar"
+echo "rastextras.dll: alla exporter, länkbar"

@@ -6,12 +6,14 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -22,6 +24,7 @@ constexpr int tangent = 1026;
 struct Notis {
     int meddelande;
     long parameter;
+    qint64 tid; // when its input came, on the test's clock: arrival less the age it tells
 };
 
 class Krokar : public ::testing::Test {
@@ -29,7 +32,10 @@ protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName().toStdString(), "xcb") << "QT_QPA_PLATFORM=xcb behövs";
         kalla_ = skapaAktivitetsbibliotek();
-        kalla_->sattMottagare([this](int m, long p) { fick_.push_back({m, p}); });
+        klocka_.start();
+        kalla_->sattMottagare([this](int m, long p, qint64 alder) {
+            fick_.push_back({m, p, klocka_.elapsed() - alder});
+        });
         id_ = fonster_.winId();
     }
     void TearDown() override {
@@ -53,11 +59,21 @@ protected:
         return klocka.elapsed();
     }
 
+    // The same, taking the messages as they come meanwhile, so that each one's time of arrival counts.
+    void xdotoolMedan(const QStringList& argument) {
+        QProcess p;
+        p.start(QStringLiteral("xdotool"), argument);
+        ASSERT_TRUE(p.waitForStarted());
+        while (p.state() != QProcess::NotRunning)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(p.exitCode(), 0);
+    }
+
     // Lets the messages that are on their way arrive, then hands over what came.
-    std::vector<Notis> hamta() {
+    std::vector<Notis> hamta(qint64 ms = 400) {
         QElapsedTimer klocka;
         klocka.start();
-        while (klocka.elapsed() < 400)
+        while (klocka.elapsed() < ms)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         std::vector<Notis> n;
         n.swap(fick_);
@@ -71,6 +87,7 @@ protected:
         return k;
     }
 
+    QElapsedTimer klocka_;
     // Never shown, like the program's main window.
     QWidget fonster_;
     std::uintptr_t id_ = 0;
@@ -110,6 +127,25 @@ TEST_F(Krokar, SteadyTypingIsReportedEveryTwoSeconds) {
     const long k = antal(hamta(), tangent);
     EXPECT_GE(k, 2) << "på " << ms << " ms";
     EXPECT_LE(k, ms / 2000 + 2) << "på " << ms << " ms";
+}
+
+TEST_F(Krokar, SteadyTypingIsStampedWithItsLastKey) {
+    startaBada();
+    EXPECT_FALSE(kalla_->sedanMs(Inmatning::Tangent).has_value());
+    // It stops in the middle of the long sleep that steady typing earns: the last keys come only
+    // in the reading after it, with their age; a question before that reads them at once.
+    QStringList tangenter = {QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40")};
+    for (int i = 0; i < 45; ++i)
+        tangenter << QStringLiteral("a");
+    xdotoolMedan(tangenter);
+    const qint64 slut = klocka_.elapsed();
+    EXPECT_LT(kalla_->sedanMs(Inmatning::Tangent).value_or(100'000), 250);
+    EXPECT_FALSE(kalla_->sedanMs(Inmatning::Mus).has_value());
+    const std::vector<Notis> n = hamta(2500);
+    ASSERT_FALSE(n.empty());
+    EXPECT_LT(std::llabs(slut - n.back().tid), 250) << n.size() << " notiser";
+    const qint64 senare = kalla_->sedanMs(Inmatning::Tangent).value_or(-100'000);
+    EXPECT_LT(std::llabs(klocka_.elapsed() - senare - slut), 250);
 }
 
 TEST_F(Krokar, ClicksAreThrottledAndAreButtons) {

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     long mus = 0;
     long tangent = 0;
     auto kalla = skapaAktivitetsbibliotek();
-    kalla->sattMottagare([&](int meddelande, long) { (meddelande == 1025 ? mus : tangent) += 1; });
+    kalla->sattMottagare([&](int meddelande, long, qint64) { (meddelande == 1025 ? mus : tangent) += 1; });
     if (!utan) {
         kalla->startaMus(id, 1025);
         kalla->startaTangentbord(id, 1026);

@@ -101,6 +101,10 @@ int main(void) {
     tangent();
     pumpa(300);
     kontroll(mus_ == 0 && tangent_ == 1, "en tangenttryckning ger ett meddelande", mus_, tangent_);
+    /* Asked between notifications, the library tells how long ago the key came. */
+    const int64_t alder = KeyboardHook_LastInputAge();
+    printf("tangentens ålder: %d ms efter 300 ms\n", (int)alder);
+    kontroll(alder >= 250 && alder < 300 + RX_STRYPNING_MS, "tangentens ålder", mus_, tangent_);
     vila();
 
     for (int i = 0; i < 50; ++i) {
@@ -135,6 +139,8 @@ int main(void) {
     tangent();
     pumpa(RX_STRYPNING_MS + 300);
     kontroll(mus_ == 0 && tangent_ == 0, "inget efter stopp", mus_, tangent_);
+    kontroll(MouseHook_LastInputAge() == -1 && KeyboardHook_LastInputAge() == -1, "ingen ålder efter stopp",
+             mus_, tangent_);
     DestroyWindow(fonster_);
     return fel_;
 }

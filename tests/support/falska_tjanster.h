@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 
 // Message boxes that never open: the answers are queued by the test (the setNextAnswer pattern) and
 // every box shown is kept, with its owner. With no queued answer a question gets Nej.
@@ -79,13 +80,17 @@ public:
     void startaTangentbord(std::uintptr_t fonster, int meddelande) override;
     void stoppaMus() override { logg.append(QStringLiteral("MouseHook_Stop")); }
     void stoppaTangentbord() override { logg.append(QStringLiteral("KeyboardHook_Stop")); }
-    // A message as the library would deliver it.
-    void skicka(int meddelande, long forsta = 0) { leverera(meddelande, forsta); }
+    // A message as the library would deliver it, about input that came alderMs before.
+    void skicka(int meddelande, long forsta = 0, qint64 alderMs = 0) {
+        leverera(meddelande, forsta, alderMs);
+    }
     Aktivitetssort sort() const override { return sorten; }
     std::optional<qint64> tomgangMs() override { return tomgang ? tomgang() : std::nullopt; }
+    std::optional<qint64> sedanMs(Inmatning slag) override { return sedan ? sedan(slag) : std::nullopt; }
 
     Aktivitetssort sorten = Aktivitetssort::Meddelanden;
-    std::function<std::optional<qint64>()> tomgang; // an idle-time source's answer
+    std::function<std::optional<qint64>()> tomgang;        // an idle-time source's answer
+    std::function<std::optional<qint64>(Inmatning)> sedan; // the library's answer between notifications
 
     QStringList logg; // "MouseHook_Start 1025", ...
 };
@@ -130,4 +135,58 @@ public:
 
 private:
     Tjanster forra_;
+};
+
+// One kind of steady input as the library reports it, on the fake time: the first input after a
+// quiet moment at once, then a notification every two seconds while new input came, with the age of
+// the newest; asked in between, the library tells the newest. Time moves in steps of 100 ms.
+class Stadiginmatning {
+public:
+    Stadiginmatning(FalskaTjanster& f, Inmatning slag)
+        : f_(f)
+        , slag_(slag) {
+        f_.aktivitet.sedan = [this](Inmatning s) -> std::optional<qint64> {
+            if (s != slag_ || senast_ < 0)
+                return std::nullopt;
+            return f_.tid.monotonMs() - senast_;
+        };
+    }
+    ~Stadiginmatning() { f_.aktivitet.sedan = nullptr; }
+
+    // An input every 100 ms for ms milliseconds, the first one now.
+    void mata(qint64 ms) { ga(ms, true); }
+    // No input for ms milliseconds.
+    void vila(qint64 ms) { ga(ms, false); }
+
+private:
+    void ga(qint64 ms, bool matar) {
+        for (qint64 t = 0; t < ms; t += kSteg) {
+            const qint64 nu = f_.tid.monotonMs();
+            if (nasta_ >= 0 && nu >= nasta_) {
+                nasta_ = senast_ > rapporterad_ ? nu + kTakt : -1;
+                if (senast_ > rapporterad_)
+                    rapportera(nu - senast_);
+            }
+            if (matar) {
+                senast_ = nu;
+                if (nasta_ < 0) {
+                    nasta_ = nu + kTakt;
+                    rapportera(0);
+                }
+            }
+            f_.tid.framatMs(kSteg);
+        }
+    }
+    void rapportera(qint64 alder) {
+        rapporterad_ = senast_;
+        f_.aktivitet.skicka(slag_ == Inmatning::Mus ? 1025 : 1026, slag_ == Inmatning::Mus ? 513 : 0, alder);
+    }
+
+    static constexpr qint64 kSteg = 100;
+    static constexpr qint64 kTakt = 2000;
+    FalskaTjanster& f_;
+    Inmatning slag_;
+    qint64 senast_ = -1;      // the newest input, on the monotonic clock
+    qint64 rapporterad_ = -1; // the newest input reported
+    qint64 nasta_ = -1;       // when the next report may come; -1 while quiet
 };
