@@ -608,7 +608,7 @@ bool Inilager::skrivDelar(const std::function<bool(QByteArrayView)>& ut) const {
     const auto slut = std::find_if(rader_.rbegin(), rader_.rend(), [](const Rad& r) {
                           return r.slag != Slag::Borttagen;
                       }).base();
-    bool egenCr = false; // the last piece is a line of ours that ends in a CR alone
+    bool egenCr = false; // the last piece is a line written here that ends in a CR alone
     for (auto it = rader_.begin(); it != slut; ++it) {
         if (it->slag == Slag::Borttagen)
             continue;
@@ -622,7 +622,7 @@ bool Inilager::skrivDelar(const std::function<bool(QByteArrayView)>& ut) const {
         const QByteArrayView radslut = slutAv(b);
         if (radslut.isEmpty() && it + 1 != slut && !ut(stil_))
             return false;
-        egenCr = radslut == "\r" && (it->slag != Slag::Annat || it->egen >= 0);
+        egenCr = radslut == "\r" && it->egen >= 0;
     }
     return true;
 }
