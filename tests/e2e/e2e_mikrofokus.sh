@@ -18,10 +18,10 @@ skrivare="$(e2e_fonster skrivare)"
 wmctrl -i -a "$skrivare"
 e2e_vanta 5 aktivt_ar "$skrivare" || e2e_fel "skrivfönstret blev inte aktivt"
 
-# Steady typing, ten keys a second with blanks and Enter among them (the activity library then
+# Steady typing, 25 keys a second with blanks and Enter among them (the activity library then
 # reports only every two seconds), until the micro-pause is there. A key that reached it would
 # press its OK.
-(while :; do xdotool key --delay 100 a space a Return a space a a space a; done) &
+(while :; do xdotool key --delay 40 a space a Return a space a a space a a space a Return a space a a space a; done) &
 skrivning=$!
 E2E_PIDER+=("$skrivning")
 e2e_vanta 90 har_mikropaus || e2e_fel "ingen mikropaus efter en minuts skrivande"
