@@ -636,15 +636,20 @@ QString Inilager::spara() const {
 #endif
     QSaveFile f(fil_);
     if (f.open(QIODevice::WriteOnly)) {
+        // The last buffered bytes are flushed and checked here: QSaveFile's commit renames over the
+        // file even when that flush fails (a full disk), which would leave it empty.
         if (skrivDelar([&f](QByteArrayView b) { return f.write(b.data(), b.size()) == b.size(); }) &&
-            f.commit())
+            f.flush() && f.commit())
             return {};
         return f.errorString();
     }
     const QString fel = f.errorString();
 #ifdef Q_OS_UNIX
     // A folder that takes no new file, with a file in it that the user may write: written in place,
-    // opened without waiting and only when it is a regular file.
+    // opened without waiting and only when it is a regular file. Only then: after any other failure
+    // (a full disk) a rewrite in place could lose the file's old content.
+    if (::access(QFile::encodeName(QFileInfo(fil_).absolutePath()).constData(), W_OK) == 0)
+        return fel;
     const int fd = ::open(QFile::encodeName(fil_).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return fel;

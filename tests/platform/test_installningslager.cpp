@@ -1,5 +1,6 @@
 #include "platform/installningslager_ini.h"
 #include "platform/rastfel.h"
+#include "tests/support/skrivskydd.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,3 +191,45 @@ TEST_F(Installningsfil, AByteOrderMarkInAValueIsTextAndTheFilesOwnStays) {
 }
 
 } // namespace
+
+// A folder that takes no new file: a settings file the user may write is saved where it is. A full
+// disk is an error, and the file keeps what it held.
+TEST_F(Installningsfil, AReadOnlyFolderIsSavedInPlaceAndAFullDiskKeepsTheOldFile) {
+    const QByteArray forut = "[Config]\nIntervall=45\n[Annan]\nx=1\n";
+    QString utelamnat;
+    {
+        skrivFil(forut);
+        Skrivskydd skydd;
+        if (skydd.mappSkrivskyddad(dir.path(), {QStringLiteral("Rastino.ini")})) {
+            Inilager lager(fil());
+            EXPECT_EQ(fel([&] { lager.skriv(kConfig, QStringLiteral("Intervall"), QStringLiteral("20")); }),
+                      QString());
+            EXPECT_EQ(lasFil(), QByteArray("[Config]\nIntervall=20\n[Annan]\nx=1\n"));
+        } else {
+            utelamnat += QStringLiteral("read-only folder (%1); ").arg(skydd.varfor);
+        }
+    }
+    {
+        QTemporaryDir liten;
+        Skrivskydd skydd;
+        if (skydd.litenDisk(liten.path(), 4096)) {
+            const QString fil = liten.filePath(QStringLiteral("Rastino.ini"));
+            const QByteArray full = "[Config]\nIntervall=45\n[Annan]\nx=" + QByteArray(3900, 'a') + "\n";
+            {
+                QFile f(fil);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                ASSERT_EQ(f.write(full), full.size());
+            }
+            Inilager lager(fil);
+            EXPECT_NE(fel([&] { lager.skriv(kConfig, QStringLiteral("Intervall"), QStringLiteral("20")); }),
+                      QString());
+            QFile f(fil);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), full);
+        } else {
+            utelamnat += QStringLiteral("full disk (%1); ").arg(skydd.varfor);
+        }
+    }
+    if (!utelamnat.isEmpty())
+        GTEST_SKIP() << "left out: " << utelamnat.toStdString();
+}
