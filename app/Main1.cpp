@@ -1,68 +1,25 @@
 #include "app/Main1.h"
 
 #include "app/ikoner.h"
-#include "catalogue/textklass.h"
-#include "info/komponent.h"
-#include "platform/aktivitetskalla.h"
 #include "platform/avslut.h"
 #include "platform/felrapport.h"
+#include "platform/fonsterfabrik.h"
 #include "platform/klocka.h"
-#include "platform/ljud.h"
 #include "platform/meddelanden.h"
 #include "platform/skrivbord.h"
-#include "platform/sokvag.h"
 #include "platform/teckenkod.h"
 #include "platform/tjanster.h"
 #include "settings/globalaparametrar.h"
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QFileInfo>
-#include <QPainter>
 #include <QPixmapCache>
 #include <algorithm>
 #include <cstdio>
 
-TMainform* Mainform = nullptr;
-
 namespace {
 
-constexpr int kMusmeddelande = 1025;
-constexpr int kTangentmeddelande = 1026;
-constexpr long kMusRorelse = 512;
-
-double nu() {
-    return tjanster().klocka->nu();
-}
-
-using schema::ms;
-
 const int kSystemfaltsvantan = 10'000;
-
-// In 64 bits: 65 535 minutes (a hand-typed -1) are beyond an int of milliseconds.
-qint64 timerintervall() {
-    return qint64{iBruk(&TParametrar::intervall)} * 60'000;
-}
-
-double mikrotidIBruk() {
-    return tid::minuter(iBruk(&TParametrar::mikrointervall));
-}
-
-double pausgransIBruk() {
-    return tid::sekunder(iBruk(&TParametrar::mikrokanslighet));
-}
-
-QPixmap laddaModell(const QString& namn) {
-    const QString fil = sokvag::hitta(QStringLiteral("modeller\\") + namn + QStringLiteral(".bmp"));
-    QPixmap bild;
-    if (QFileInfo(fil).isFile())
-        bild = komponent::bmp(fil);
-    if (bild.isNull()) {
-        bild = QPixmap(80, 100);
-        bild.fill(Qt::white);
-    }
-    return bild;
-}
 
 // Runs the steps that follow a window also when the window ends with an error.
 template <class Visa, class Efter> void fonsterMedEfterarbete(Visa&& visa, Efter&& efter) {
@@ -88,7 +45,8 @@ QString TIkondata::tipstext() const {
 }
 
 TMainform::TMainform(QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+    , schema(tjanster(), *this, *this) {
     setObjectName(QStringLiteral("Mainform"));
     setWindowTitle(QStringLiteral("Rastino"));
     setWindowIcon(ikoner::ikon(ikoner::Variant::Program));
@@ -96,32 +54,22 @@ TMainform::TMainform(QWidget* parent)
     // with Qt's 10 MB default the cache would hold a day's windows. Redrawing a button costs less.
     QPixmapCache::setCacheLimit(1024); // kB
 
-    MainTimer = tjanster().timers->skapa();
-    MainTimer->sattHandlare([this] { felrapport::skyddat([this] { MainTimerTimer(); }); });
     Ikonloop = tjanster().timers->skapa();
     Ikonloop->sattIntervall(1000);
     Ikonloop->sattHandlare([this] { felrapport::skyddat([this] { IkonloopTimer(); }); });
-    MikroCheckTimer = tjanster().timers->skapa();
-    MikroCheckTimer->sattIntervall(4000);
-    MikroCheckTimer->sattHandlare([this] { felrapport::skyddat([this] { MikroCheckTimerTimer(); }); });
-    MikroCheckTimer->sattPa(true);
     Systemfaltskoll = tjanster().timers->skapa();
     Systemfaltskoll->sattIntervall(kSystemfaltsvantan);
     Systemfaltskoll->sattHandlare([this] { felrapport::skyddat([this] { SystemfaltskollTimer(); }); });
 
     Iconer = {ikoner::ikon(ikoner::Variant::Vanlig), ikoner::ikon(ikoner::Variant::Overstruken),
               ikoner::ikon(ikoner::Variant::RodBotten), ikoner::ikon(ikoner::Variant::RodMarkering)};
-    Modeller = {laddaModell(QStringLiteral("Nicke")), laddaModell(QStringLiteral("Lotta"))};
 
     visaPopup = [](QMenu* meny) { meny->exec(QCursor::pos()); };
     byggMeny();
-    Mainform = this;
 }
 
 TMainform::~TMainform() {
     FormDestroy();
-    if (Mainform == this)
-        Mainform = nullptr;
 }
 
 void TMainform::byggMeny() {
@@ -166,7 +114,7 @@ void TMainform::FormCreate() {
     if (skapad_)
         return;
     skapad_ = true;
-    hoppaover = false;
+    schema.hoppaover = false;
     uppstartklar = false;
 
     LasAntalMikrotexter();
@@ -204,18 +152,8 @@ void TMainform::FormCreate() {
     if (Parametrar.showsplash)
         tjanster().fonster->visaSplash();
 
-    MainTimer->sattIntervall(timerintervall());
-    MainTimer->sattPa(true);
-    const double t = nu();
-    intensivstart = t;
-    mikrotid = mikrotidIBruk();
-    pausgrans = pausgransIBruk();
-    tangenttid = t;
-    mustid = t;
-    ovningsstart = t;
-    BeraknaOvningstid();
-
-    startaAktivitet();
+    schema.starta();
+    schema.startaAktivitet(ikondata.fonster);
     uppstartklar = true;
 
     switch (Parametrar.mode) {
@@ -236,26 +174,11 @@ void TMainform::FormCreate() {
                                    "Vill du aktivera Rastino igen?"),
                     this))
         AktiveradClick();
-    if (!harAktivitet())
+    if (!schema.harAktivitet())
         ruta::upplysning(
             QStringLiteral("Rastino kan inte läsa av tangentbord och mus på det här skrivbordet. "
                            "Övningspauserna kommer därför efter klockan, och inga mikropauser "
                            "erbjuds."));
-}
-
-void TMainform::startaAktivitet() {
-    Aktivitetskalla* aktivitet = tjanster().aktivitet;
-    aktivitet->sattMottagare([this](int meddelande, long forsta, qint64 alder) {
-        if (meddelande == kMusmeddelande)
-            MusAktivitet(forsta, alder);
-        else if (meddelande == kTangentmeddelande)
-            TangentAktivitet(alder);
-    });
-    aktivitet->startaMus(ikondata.fonster, kMusmeddelande);
-    aktivitet->startaTangentbord(ikondata.fonster, kTangentmeddelande);
-    forraVagg = nu();
-    forraMonoton = tjanster().klocka->monotonMs();
-    tjanster().klocka->sattVidUppvaknande([this] { felrapport::skyddat([this] { tidshopp(::nu()); }); });
 }
 
 void TMainform::SystemfaltskollTimer() {
@@ -272,10 +195,7 @@ void TMainform::FormDestroy() {
     forstord_ = true;
     ikondata.flaggor = 0;
     tjanster().notisikon->taBort();
-    tjanster().aktivitet->stoppaMus();
-    tjanster().aktivitet->stoppaTangentbord();
-    tjanster().aktivitet->sattMottagare(nullptr);
-    tjanster().klocka->sattVidUppvaknande(nullptr);
+    schema.stoppaAktivitet();
 }
 
 void TMainform::closeEvent(QCloseEvent* e) {
@@ -288,240 +208,68 @@ void TMainform::AvslutaClick() {
     avslut::begar();
 }
 
-// ---- Modes ----
+// ---- What the scheduler asks of the desktop ----
 
-void TMainform::lagesbyte(int ikon, bool manuell) {
-    Ikonloop->sattPa(false);
-    sattIkon(ikon);
-    if (lageavstangd)
-        ovningsstart = nu();
-    lagemanuell = manuell;
-    lageavstangd = false;
-    MikroCheckTimer->sattPa(true);
-    MainTimer->sattIntervall(timerintervall());
-    intensivstart = nu();
-    MainTimer->sattPa(true);
-    uppdateraTips(nu());
-    SparaInstallningar();
+bool TMainform::upptagen() {
+    Skrivbord& s = skrivbord();
+    return s.helskarm() || s.storEj();
 }
 
+bool TMainform::avslutBegart() {
+    return avslut::begart();
+}
+
+void TMainform::upplysning(const QString& text) {
+    ruta::upplysning(text);
+}
+
+void TMainform::skyddat(const std::function<void()>& handlare) {
+    felrapport::skyddat(handlare);
+}
+
+// ---- The scheduler's handlers ----
+
 void TMainform::AktiveradClick() {
-    lagesbyte(0, false);
+    schema.aktivera(false);
 }
 
 void TMainform::ManuellClick() {
-    lagesbyte(3, true);
+    schema.aktivera(true);
 }
 
 void TMainform::AvstangdClick() {
-    Ikonloop->sattPa(false);
-    sattIkon(1);
-    lagemanuell = false;
-    lageavstangd = true;
-    MainTimer->sattPa(false);
-    MikroCheckTimer->sattPa(false);
-    ovningsvantan_.slapp();
-    mikrovantan_.slapp();
-    uppdateraTips(nu());
-    SparaInstallningar();
-}
-
-// ---- Activity ----
-
-void TMainform::MusAktivitet(long forstaParameter, qint64 alderMs) {
-    if (forstaParameter != kMusRorelse)
-        mustid = nu() - tid::millisekunder(static_cast<double>(alderMs));
-}
-
-void TMainform::TangentAktivitet(qint64 alderMs) {
-    tangenttid = nu() - tid::millisekunder(static_cast<double>(alderMs));
-}
-
-bool TMainform::harAktivitet() const {
-    return tjanster().aktivitet->sort() != Aktivitetssort::Ingen;
-}
-
-void TMainform::lasTomgang(double t) {
-    if (const std::optional<qint64> vila = tjanster().aktivitet->tomgangMs()) {
-        mustid = t - tid::millisekunder(static_cast<double>(*vila));
-        tangenttid = mustid;
-    }
-}
-
-void TMainform::lasSenaste(double t) {
-    Aktivitetskalla* aktivitet = tjanster().aktivitet;
-    if (const std::optional<qint64> ms = aktivitet->sedanMs(Inmatning::Mus))
-        mustid = t - tid::millisekunder(static_cast<double>(*ms));
-    if (const std::optional<qint64> ms = aktivitet->sedanMs(Inmatning::Tangent))
-        tangenttid = t - tid::millisekunder(static_cast<double>(*ms));
-}
-
-void TMainform::tidshopp(double t) {
-    const qint64 monoton = tjanster().klocka->monotonMs();
-    const qint64 hopp = schema::tidshopp(forraVagg, t, forraMonoton, monoton);
-    forraVagg = t;
-    forraMonoton = monoton;
-    const schema::Hopp sort = schema::hoppsort(hopp);
-    if (sort == schema::Hopp::Inget)
-        return;
-    // Time without input: a natural pause, and after more than 4 minutes a new exercise interval.
-    intensivstart = t;
-    mustid = std::min(mustid, t);
-    tangenttid = std::min(tangenttid, t);
-    if (sort == schema::Hopp::Kort) {
-        // The timer did not count the jump: the countdown follows it.
-        ovningsstart += tid::millisekunder(static_cast<double>(hopp));
-        return;
-    }
-    ovningsstart = t;
-    if (MainTimer->pa()) {
-        MainTimer->sattPa(false);
-        MainTimer->sattPa(true);
-    }
-}
-
-bool TMainform::tomgangsregel(double t) const {
-    return harAktivitet() && Parametrar.timertyp && schema::tomgang(t, mustid, tangenttid);
-}
-
-// ---- The exercise timer and the series ----
-
-void TMainform::ateraktivera() {
-    ovningsvantan_.slapp();
-    MainTimer->sattIntervall(timerintervall());
-    if (!lageavstangd) {
-        MikroCheckTimer->sattPa(true);
-        MainTimer->sattPa(true);
-    }
-}
-
-bool TMainform::hallsTillbaka(schema::Vantan& vantan, double t) {
-    // The desktop is asked only here, when a break is due or waits.
-    const auto upptagen = [] {
-        Skrivbord& s = skrivbord();
-        return Parametrar.vantahelskarm && (s.helskarm() || s.storEj());
-    };
-    return vantan.haller(ms(t), upptagen());
+    schema.avstang();
 }
 
 void TMainform::MainTimerTimer() {
-    const double t = nu();
-    lasTomgang(t);
-    lasSenaste(t);
-    if (tomgangsregel(t)) {
-        ovningsvantan_.slapp();
-        intensivstart = t;
-        ovningsstart = t;
-        return;
-    }
-    if (hallsTillbaka(ovningsvantan_, t)) {
-        // The micro-pause check looks again; the exercise timer waits with it.
-        MainTimer->sattPa(false);
-        return;
-    }
-    kommerOvning();
-}
-
-void TMainform::kommerOvning() {
-    MainTimer->sattPa(false);
-    Ovanu->setEnabled(false);
-    MikroCheckTimer->sattPa(false);
-
-    if (Parametrar.varningsfonster || lagemanuell) {
-        const bool stannakvar = lagemanuell;
-        if (lagemanuell)
-            Ikonloop->sattPa(true);
-        tjanster().fonster->visaBlinkfonster(stannakvar);
-        // "Avsluta" from the menu while the pre-warning showed: no series, nothing chosen or saved.
-        if (avslut::begart())
-            return;
-    } else if (Parametrar.signal) {
-        Ljud* ljud = tjanster().ljud;
-        ljud->pip();
-        tjanster().klocka->sov(400);
-        ljud->pip();
-        tjanster().klocka->sov(100);
-        ljud->pip();
-    }
-
-    if (!hoppaover) {
-        OvanuClick();
-        return;
-    }
-    MenyPa();
-    intensivstart = nu();
-    ovningsstart = intensivstart;
-    ateraktivera();
-    hoppaover = false;
-    if (lagemanuell) {
-        Ikonloop->sattPa(false);
-        sattIkon(3);
-    }
+    schema.MainTimerTimer();
 }
 
 void TMainform::OvanuClick() {
-    avbrytserie = false;
-    MikroCheckTimer->sattPa(false);
-    MainTimer->sattPa(false);
-    MenyAv();
-
-    quint16 antal = 0;
-    for (;;) {
-        ++antal;
-        const quint16 film = Katalog->ValjNastaFilm(modellIBruk());
-        if (film == 0) {
-            ruta::upplysning(
-                QStringLiteral("Inga övningar kan visas just nu. Välj övningar under Inställningar."));
-            if (lagemanuell) {
-                Ikonloop->sattPa(false);
-                sattIkon(3);
-            }
-            break;
-        }
-        Parametrar.Nuvarandeovning = film;
-        fonsterMedEfterarbete([] { tjanster().fonster->visaOvningsfonster(); },
-                              [this] {
-                                  if (lagemanuell) {
-                                      Ikonloop->sattPa(false);
-                                      sattIkon(3);
-                                  }
-                                  SparaInstallningar();
-                              });
-        // A stored count of 0 (never accepted by the settings dialog) gives one window, not 65 536.
-        if (antal >= Parametrar.antalpergang || avbrytserie || avslut::begart())
-            break;
-    }
-
-    MenyPa();
-    intensivstart = nu();
-    ovningsstart = intensivstart;
-    ateraktivera();
+    schema.serie();
 }
 
 void TMainform::InstallningarClick() {
-    MainTimer->sattPa(false);
-    MikroCheckTimer->sattPa(false);
-    MenyAv();
-    fonsterMedEfterarbete([] { tjanster().fonster->visaInstallningar(); },
-                          [this] {
-                              MenyPa();
-                              MainTimer->sattIntervall(timerintervall());
-                              mikrotid = mikrotidIBruk();
-                              pausgrans = pausgransIBruk();
-                          });
-    ovningsstart = nu();
-    intensivstart = ovningsstart;
-    BeraknaOvningstid();
-    ateraktivera();
+    schema.installningar();
 }
 
 void TMainform::HoppaOver() {
-    hoppaover = true;
+    schema.HoppaOver();
 }
 
 void TMainform::BeraknaOvningstid() {
-    ovningstid = tid::minuter(iBruk(&TParametrar::intervall));
+    schema.BeraknaOvningstid();
 }
+
+void TMainform::MikroCheckTimerTimer() {
+    schema.MikroCheckTimerTimer();
+}
+
+void TMainform::MikropausNu1Click() {
+    tjanster().fonster->visaMikropaus([this] { return schema.sedanTangentMs(); });
+}
+
+// ---- Tray and menu ----
 
 void TMainform::MenyAv() {
     for (QAction* a : {Ovanu, Installningar, Tips, RastOnline, Om})
@@ -533,28 +281,34 @@ void TMainform::MenyPa() {
         a->setEnabled(true);
 }
 
-// ---- Tray ----
+void TMainform::sattOvanu(bool pa) {
+    Ovanu->setEnabled(pa);
+}
+
+void TMainform::blinka(bool pa) {
+    Ikonloop->sattPa(pa);
+}
 
 void TMainform::sattIkon(int index) {
     ikonindex = index;
     setWindowIcon(Iconer.at(index));
     ikondata.ikon = Iconer.at(index);
-    andraIkon();
+    bytIkon();
 }
 
 void TMainform::uppdateraTips(double t) {
     if (!tjanster().notisikon->exporterad())
         return;
     ikondata.sattTips(Ovanu->isEnabled() && !lageavstangd ? nedrakning(t) : QStringLiteral("Rastino"));
-    andraIkon();
+    bytIkon();
 }
 
-void TMainform::andraIkon() {
+void TMainform::bytIkon() {
     tjanster().notisikon->byt(ikondata.ikon, ikondata.tipstext());
 }
 
 QString TMainform::nedrakning(double t) const {
-    return schema::nedrakning(t, ovningsstart, ovningstid);
+    return schema.nedrakning(t);
 }
 
 void TMainform::visaMeny() {
@@ -568,13 +322,13 @@ void TMainform::IkonMeddelande(Ikonhandelse h) {
         visaMeny();
     if (h == Ikonhandelse::Rorelse) {
         if (Ovanu->isEnabled() && !lageavstangd) {
-            ikondata.sattTips(nedrakning(nu()));
-            andraIkon();
+            ikondata.sattTips(nedrakning(schema.nu()));
+            bytIkon();
         }
         return;
     }
     ikondata.sattTips(QStringLiteral("Rastino"));
-    andraIkon();
+    bytIkon();
 }
 
 void TMainform::IkonloopTimer() {
@@ -598,63 +352,4 @@ void TMainform::RastOnlineClick() {
 
 void TMainform::OmClick() {
     menyfonster(&Fonsterfabrik::visaOm);
-}
-
-// ---- Micro-pauses ----
-
-void TMainform::MikroCheckTimerTimer() {
-    const double t = nu();
-    tidshopp(t);
-    lasTomgang(t);
-    lasSenaste(t);
-    uppdateraTips(t);
-    if (tomgangsregel(t)) {
-        MainTimer->sattPa(false);
-        if (!lageavstangd)
-            MainTimer->sattPa(true);
-        intensivstart = t;
-        ovningsstart = t;
-        ovningsvantan_.slapp();
-    }
-    if (t < intensivstart) {
-        intensivstart = t;
-        mustid = t;
-        tangenttid = t;
-    }
-    if (ovningsvantan_.pagar() && !hallsTillbaka(ovningsvantan_, t)) {
-        kommerOvning();
-        return;
-    }
-    const schema::Mikrobeslut beslut = schema::mikrobeslut({.mus = Parametrar.muskontroll,
-                                                            .tangent = Parametrar.keykontroll,
-                                                            .aktivitet = harAktivitet(),
-                                                            .nu = t,
-                                                            .mustid = mustid,
-                                                            .tangenttid = tangenttid,
-                                                            .intensivstart = intensivstart,
-                                                            .ovningsstart = ovningsstart,
-                                                            .ovningstid = ovningstid,
-                                                            .mikrotid = mikrotid,
-                                                            .pausgrans = pausgrans});
-    if (beslut == schema::Mikrobeslut::Vila)
-        intensivstart = t;
-    if (beslut == schema::Mikrobeslut::Dags) {
-        if (hallsTillbaka(mikrovantan_, t))
-            return;
-        MikroCheckTimer->sattPa(false);
-        Ovanu->setEnabled(false);
-        fonsterMedEfterarbete([] { tjanster().fonster->visaMikropaus(); },
-                              [this] {
-                                  Ovanu->setEnabled(true);
-                                  intensivstart = nu();
-                                  if (!lageavstangd)
-                                      MikroCheckTimer->sattPa(true);
-                              });
-    } else {
-        mikrovantan_.slapp();
-    }
-}
-
-void TMainform::MikropausNu1Click() {
-    tjanster().fonster->visaMikropaus();
 }

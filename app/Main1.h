@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/schemaregler.h"
-#include "platform/fonsterfabrik.h"
+#include "core/schemalaggare.h"
 #include "platform/notisikon.h"
 #include "platform/periodtimer.h"
 
@@ -9,9 +8,11 @@
 #include <QIcon>
 #include <QList>
 #include <QMenu>
-#include <QPixmap>
 #include <QWidget>
+#include <functional>
 #include <memory>
+
+class Fonsterfabrik;
 
 // The notification-area icon record: filled once at start-up, then only the icon, the tooltip and,
 // before the delete, the flags change.
@@ -28,9 +29,9 @@ struct TIkondata {
     QString tipstext() const;
 };
 
-// The hidden main window: start-up and shutdown, the break scheduler, the micro-pause check, the
-// tray icon and its menu. Never shown.
-class TMainform : public QWidget {
+// The hidden main window: start-up and shutdown, the tray icon and its menu. Never shown. The break
+// scheduler is its member `schema`; the handlers of the scheduler's timers and items forward to it.
+class TMainform : public QWidget, public Schemasystemfalt, private Schemaomgivning {
     Q_OBJECT
 public:
     explicit TMainform(QWidget* parent = nullptr);
@@ -46,17 +47,13 @@ public:
     void ManuellClick();
     void AvstangdClick();
 
-    // Activity messages from the hook library, about input that came alderMs before them.
-    void MusAktivitet(long forstaParameter, qint64 alderMs = 0);
-    void TangentAktivitet(qint64 alderMs = 0);
-
     void MainTimerTimer();
     void OvanuClick();
     void InstallningarClick();
     void HoppaOver();
     void BeraknaOvningstid();
-    void MenyAv();
-    void MenyPa();
+    void MenyAv() override;
+    void MenyPa() override;
 
     // Tray.
     void IkonMeddelande(Ikonhandelse handelse);
@@ -64,32 +61,24 @@ public:
     void TipsClick();
     void RastOnlineClick();
     void OmClick();
+    void SystemfaltskollTimer();
+    // Sets icon i of Iconer as the tray icon.
+    void sattIkon(int index) override;
+    // The countdown in the tooltip, for a tray that shows the tooltip without asking.
+    void uppdateraTips(double nu) override;
+    void blinka(bool pa) override;
+    void sattOvanu(bool pa) override;
+    // The hover text of the tray icon at a given moment.
+    QString nedrakning(double nu) const;
 
     // Micro-pauses.
     void MikroCheckTimerTimer();
     void MikropausNu1Click();
 
-    // The idle rule: only with "timertyp" on; idle when both inputs have rested more than 4 minutes.
-    bool tomgangsregel(double nu) const;
-    // Whether the desktop lets the program read any activity at all.
-    bool harAktivitet() const;
-    // An idle-time source's answer, as both activity stamps.
-    void lasTomgang(double nu);
-    // The library's word on its newest input of each kind, as the stamps: between its notifications,
-    // which under steady input come every two seconds, it tells when the input really came.
-    void lasSenaste(double nu);
-    // A suspend or a clock set by hand: the wall clock has moved against the monotonic one.
-    void tidshopp(double nu);
-    // The countdown in the tooltip, for a tray that shows the tooltip without asking.
-    void uppdateraTips(double nu);
-    void SystemfaltskollTimer();
-    // Sets icon i of Iconer as the tray icon.
-    void sattIkon(int index);
-    // The hover text of the tray icon at a given moment.
-    QString nedrakning(double nu) const;
-
     // Shows the popup menu at the cursor and returns when it has closed; tests replace it.
     std::function<void(QMenu*)> visaPopup;
+
+    Schemalaggare schema;
 
     // Components.
     QMenu* PopupMenu1 = nullptr;
@@ -105,51 +94,30 @@ public:
     QAction* N2 = nullptr;
     QAction* Om = nullptr;
     QAction* Avsluta = nullptr;
-    std::unique_ptr<Periodtimer> MainTimer;
     std::unique_ptr<Periodtimer> Ikonloop;
-    std::unique_ptr<Periodtimer> MikroCheckTimer;
     // Once, some seconds after start: is there a tray?
     std::unique_ptr<Periodtimer> Systemfaltskoll;
-    QList<QIcon> Iconer;     // 0 Aktiverad, 1 Avstängd, 2 blinking on red, 3 Manuell
-    QList<QPixmap> Modeller; // 0 "Nicke", 1 "Lotta", 80 x 100
+    QList<QIcon> Iconer; // 0 Aktiverad, 1 Avstängd, 2 blinking on red, 3 Manuell
     TIkondata ikondata;
 
-    // Scheduler state: times of day and durations as fractions of a day.
-    double tangenttid = 0;
-    double mustid = 0;
-    double intensivstart = 0;
-    double ovningsstart = 0;
-    double ovningstid = 0;
-    double mikrotid = 0;
-    double pausgrans = 0;
-    bool hoppaover = false;
     bool blinkfas = false;
     int ikonindex = -1; // -1: the program's own icon
-    // The two clocks at the last look, to see a jump between them.
-    double forraVagg = 0;
-    qint64 forraMonoton = 0;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // What the scheduler asks of the desktop.
+    bool upptagen() override;
+    bool avslutBegart() override;
+    void upplysning(const QString& text) override;
+    void skyddat(const std::function<void()>& handlare) override;
+
     void byggMeny();
-    void laggTillIkon();
-    void andraIkon();
-    void lagesbyte(int ikon, bool manuell);
-    void ateraktivera();
+    void bytIkon();
     void visaMeny();
     void menyfonster(void (Fonsterfabrik::*visa)());
-    // Steps 2 on of the exercise timer: warning, then the series or the skip.
-    void kommerOvning();
-    // Whether a due break waits for the user to leave a fullscreen window or do-not-disturb.
-    bool hallsTillbaka(schema::Vantan& vantan, double nu);
-    void startaAktivitet();
 
     bool skapad_ = false;
     bool forstord_ = false;
-    schema::Vantan ovningsvantan_;
-    schema::Vantan mikrovantan_;
 };
-
-extern TMainform* Mainform;

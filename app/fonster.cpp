@@ -6,23 +6,49 @@
 #include "config/ConfigUnit.h"
 #include "config/wizard.h"
 #include "info/UOnline.h"
+#include "info/komponent.h"
 #include "info/om_rast.h"
 #include "info/splashform.h"
 #include "info/tips.h"
 #include "platform/modal.h"
+#include "platform/sokvag.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QPixmap laddaModell(const QString& namn) {
+    const QString fil = sokvag::hitta(QStringLiteral("modeller\\") + namn + QStringLiteral(".bmp"));
+    QPixmap bild;
+    if (QFileInfo(fil).isFile())
+        bild = komponent::bmp(fil);
+    if (bild.isNull()) {
+        bild = QPixmap(80, 100);
+        bild.fill(Qt::white);
+    }
+    return bild;
+}
+
+} // namespace
+
+const QList<QPixmap>& RiktigFonsterfabrik::Modeller() {
+    if (modeller_.isEmpty())
+        modeller_ = {laddaModell(QStringLiteral("Nicke")), laddaModell(QStringLiteral("Lotta"))};
+    return modeller_;
+}
 
 // Each window's own unit provides its class; a method stays empty until its window exists.
 
 void RiktigFonsterfabrik::visaUppstartwizard() {
-    skapaOchVisa<TUppstartwizard>();
+    skapaOchVisa<TUppstartwizard>(Modeller());
 }
 
 void RiktigFonsterfabrik::visaSplash() {
     skapaOchVisa<TSplash>();
 }
 
-void RiktigFonsterfabrik::visaBlinkfonster(bool stannakvar) {
-    TBlinkform fonster;
+void RiktigFonsterfabrik::visaBlinkfonster(bool stannakvar, std::function<void()> hoppaOver) {
+    TBlinkform fonster(std::move(hoppaOver));
     fonster.forbered(stannakvar);
     visaModalt(fonster);
 }
@@ -31,8 +57,8 @@ void RiktigFonsterfabrik::visaOvningsfonster() {
     skapaOchVisa<TOvningsform>();
 }
 
-void RiktigFonsterfabrik::visaMikropaus() {
-    skapaOchVisa<TMikroform>();
+void RiktigFonsterfabrik::visaMikropaus(std::function<qint64()> sedanTangent) {
+    skapaOchVisa<TMikroform>(Mikrounderlag{Modeller(), std::move(sedanTangent)});
 }
 
 void RiktigFonsterfabrik::visaInstallningar() {

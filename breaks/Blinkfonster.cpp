@@ -1,6 +1,5 @@
 #include "breaks/Blinkfonster.h"
 
-#include "app/Main1.h"
 #include "app/ikoner.h"
 #include "info/komponent.h"
 #include "platform/ljud.h"
@@ -31,10 +30,11 @@ QPixmap ritaBlinkbild(const QColor& botten) {
     return bild;
 }
 
-TBlinkform::TBlinkform(QWidget* parent)
+TBlinkform::TBlinkform(std::function<void()> vidHoppaOver, QWidget* parent)
     // Left to the window manager: Qt gives a modal window that bypasses it the X input focus directly.
     : QDialog(parent,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus) {
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    , hoppaOver(std::move(vidHoppaOver)) {
     setObjectName(QStringLiteral("Blinkform"));
     setWindowTitle(QStringLiteral("Rastino"));
     // The user is typing elsewhere: the warning must not take the keyboard.
@@ -130,8 +130,8 @@ void TBlinkform::BlinkTimerTimer() {
     }
     if (blinkraknare > 600) {
         BlinkTimer->sattPa(false);
-        if (Mainform)
-            Mainform->HoppaOver();
+        if (hoppaOver)
+            hoppaOver();
         close();
     }
 }

@@ -6,17 +6,19 @@
 #include <QList>
 #include <QPixmap>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 class QLabel;
 
 // The pre-warning: a tiny blinking window near the top right corner of the screen before an exercise
 // series. Without stannakvar it closes by itself after about four seconds; with it, it waits for a
-// click and after about a minute calls HoppaOver and closes. It never takes the keyboard focus.
+// click and after about a minute calls hoppaOver (the scheduler's HoppaOver) and closes. It never takes the
+// keyboard focus.
 class TBlinkform : public QDialog {
     Q_OBJECT
 public:
-    explicit TBlinkform(QWidget* parent = nullptr);
+    explicit TBlinkform(std::function<void()> hoppaOver = {}, QWidget* parent = nullptr);
     ~TBlinkform() override;
 
     static constexpr int kBildstorlek = 32;
@@ -34,6 +36,7 @@ public:
     std::unique_ptr<Periodtimer> BlinkTimer;
     QList<QPixmap> ImageList1; // 0 the emblem on dark olive, 1 on red
 
+    std::function<void()> hoppaOver;
     bool stannakvar = false;
     quint16 blinkraknare = 0;
 

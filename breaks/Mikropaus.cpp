@@ -1,6 +1,5 @@
 #include "breaks/Mikropaus.h"
 
-#include "app/Main1.h"
 #include "info/komponent.h"
 #include "platform/klocka.h"
 #include "platform/rastfel.h"
@@ -28,17 +27,6 @@ Slumpkalla& programmetsSlump() {
 }
 Slumpkalla* slumpkalla = nullptr;
 
-// Milliseconds since the last key press, asked of the hook library now: its notifications may be two
-// seconds behind a steady typist. Long ago without a main window.
-qint64 sedanTangent() {
-    Klocka* klocka = tjanster().klocka;
-    if (!Mainform || !klocka)
-        return std::numeric_limits<qint64>::max();
-    const double nu = klocka->nu();
-    Mainform->lasSenaste(nu);
-    return std::llround((nu - Mainform->tangenttid) * tid::kMsPerDygn);
-}
-
 // The keys that press the focused or default button.
 bool trycker(const QKeyEvent* e) {
     return e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
@@ -54,9 +42,14 @@ void sattMikroslump(Slumpkalla* kalla) {
     slumpkalla = kalla;
 }
 
-TMikroform::TMikroform(QWidget* parent)
+qint64 TMikroform::sedanTangent() const {
+    return underlag_.sedanTangent ? underlag_.sedanTangent() : std::numeric_limits<qint64>::max();
+}
+
+TMikroform::TMikroform(Mikrounderlag underlag, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowStaysOnTopHint) {
+                          Qt::WindowStaysOnTopHint)
+    , underlag_(std::move(underlag)) {
     setObjectName(QStringLiteral("Mikroform"));
     setWindowTitle(QStringLiteral("Mikropaus"));
     setFixedSize(247, 319);
@@ -187,8 +180,8 @@ void TMikroform::FormShow() {
         bild = 0;
     else if (modell == QStringLiteral("Lotta"))
         bild = 1;
-    if (bild >= 0 && Mainform && bild < Mainform->Modeller.size()) {
-        const QPixmap p = Mainform->Modeller.at(bild);
+    if (bild >= 0 && bild < underlag_.modeller.size()) {
+        const QPixmap p = underlag_.modeller.at(bild);
         Image1->setPixmap(p);
         Image1->resize(p.size()); // sized to its content
     }

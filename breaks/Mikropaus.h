@@ -4,7 +4,10 @@
 #include "platform/slumpkalla.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPixmap>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -21,10 +24,17 @@ void sattMikroslump(Slumpkalla* kalla);
 
 // The micro-pause: a random instruction text, a model picture and how long the user has worked
 // intensively. Closes by OK, Escape, the close box, or by itself 60 seconds after it was created.
+// What the window reads of the program around it: the model pictures (0 "Nicke", 1 "Lotta") and how
+// many milliseconds ago the user last typed (long ago without it).
+struct Mikrounderlag {
+    QList<QPixmap> modeller;
+    std::function<qint64()> sedanTangent;
+};
+
 class TMikroform : public QDialog {
     Q_OBJECT
 public:
-    explicit TMikroform(QWidget* parent = nullptr);
+    explicit TMikroform(Mikrounderlag underlag = {}, QWidget* parent = nullptr);
     ~TMikroform() override;
 
     static constexpr int kStangningMs = 60'000;
@@ -60,6 +70,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    qint64 sedanTangent() const;
+    Mikrounderlag underlag_;
     void mikrotimerTimer();
     void fokustimerTimer();
     void tarTangentbordet();

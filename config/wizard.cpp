@@ -1,6 +1,5 @@
 #include "config/wizard.h"
 
-#include "app/Main1.h"
 #include "app/ikoner.h"
 #include "config/installningsregler.h"
 #include "info/komponent.h"
@@ -172,8 +171,9 @@ QPlainTextEdit* sidtextfalt(QFrame* sida, const char* namn, const QStringList& r
 
 } // namespace
 
-TUppstartwizard::TUppstartwizard(QWidget* parent)
-    : QDialog(parent) {
+TUppstartwizard::TUppstartwizard(QList<QPixmap> modeller, QWidget* parent)
+    : QDialog(parent)
+    , modeller_(std::move(modeller)) {
     setObjectName(QStringLiteral("Uppstartwizard"));
     setWindowTitle(QStringLiteral("Uppstart av Rastino"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -317,10 +317,9 @@ QFrame* TUppstartwizard::panel(int s) const {
 
 void TUppstartwizard::FormCreate() {
     sida = 1;
-    // The main window owns the model pictures; without one the frames stay empty.
-    if (Mainform && Mainform->Modeller.size() >= 2) {
-        Image1->setPixmap(Mainform->Modeller.at(1));
-        Image5->setPixmap(Mainform->Modeller.at(0));
+    if (modeller_.size() >= 2) {
+        Image1->setPixmap(modeller_.at(1));
+        Image5->setPixmap(modeller_.at(0));
     }
 }
 

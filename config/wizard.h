@@ -3,6 +3,8 @@
 #include "settings/globalaparametrar.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -31,7 +33,8 @@ QString rubrik(int sida);
 
 class TUppstartwizard : public QDialog {
 public:
-    explicit TUppstartwizard(QWidget* parent = nullptr);
+    // The model pictures, 0 "Nicke" and 1 "Lotta"; without them the frames stay empty.
+    explicit TUppstartwizard(QList<QPixmap> modeller = {}, QWidget* parent = nullptr);
 
     void FormCreate();
     void FormShow();
@@ -92,6 +95,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QList<QPixmap> modeller_;
     void byggSida(int sida);
     QComboBox* lucklista(QFrame* sida, const char* namn, QLabel* mening, const QString& fore, int blanka,
                          const QStringList& poster, const QString& forval);

@@ -37,6 +37,27 @@ public:
     // Where the messages that arrive at the window go.
     void sattMottagare(Mottagare m) { mottagare_ = std::move(m); }
 
+    // Input of a kind that came alderMs before the call.
+    using Inmatningsmottagare = std::function<void(Inmatning slag, qint64 alderMs)>;
+    // Starts both kinds with the window the library posts to, each input told in the program's terms:
+    // the library's message numbers and its plain mouse moves, which never count, stay here.
+    void startaInmatning(std::uintptr_t fonster, Inmatningsmottagare m) {
+        sattMottagare([m = std::move(m)](int meddelande, long forstaParameter, qint64 alderMs) {
+            if (meddelande == kMusmeddelande && forstaParameter != kMusRorelse)
+                m(Inmatning::Mus, alderMs);
+            else if (meddelande == kTangentmeddelande)
+                m(Inmatning::Tangent, alderMs);
+        });
+        startaMus(fonster, kMusmeddelande);
+        startaTangentbord(fonster, kTangentmeddelande);
+    }
+
+    // The message numbers the program starts the library with, and the first parameter of a plain
+    // mouse move.
+    static constexpr int kMusmeddelande = 1025;
+    static constexpr int kTangentmeddelande = 1026;
+    static constexpr long kMusRorelse = 512;
+
 protected:
     void leverera(int meddelande, long forstaParameter, qint64 alderMs = 0) {
         if (mottagare_)

@@ -53,8 +53,8 @@ TEST_F(Helskarm, ExerciseWaitsForFullscreenOrDoNotDisturbAndComesAfterTheGrace) 
         // Neither the warning beeps nor the window came.
         EXPECT_EQ(antal("Ovningsfonster"), 0);
         EXPECT_TRUE(f.ljud.tider.isEmpty());
-        EXPECT_FALSE(mf->MainTimer->pa());
-        EXPECT_TRUE(mf->MikroCheckTimer->pa());
+        EXPECT_FALSE(schema->MainTimer->pa());
+        EXPECT_TRUE(schema->MikroCheckTimer->pa());
         EXPECT_TRUE(mf->Ovanu->isEnabled());
 
         // Busy again during the grace: the grace starts anew.
@@ -71,8 +71,8 @@ TEST_F(Helskarm, ExerciseWaitsForFullscreenOrDoNotDisturbAndComesAfterTheGrace) 
         EXPECT_LE(s, 32);
         EXPECT_EQ(f.ljud.tider.size(), 3);
         // Afterwards a full interval, as after any series.
-        EXPECT_TRUE(mf->MainTimer->pa());
-        EXPECT_EQ(static_cast<FalskTimer&>(*mf->MainTimer).due() - f.tid.monotonMs(), 45 * kMin);
+        EXPECT_TRUE(schema->MainTimer->pa());
+        EXPECT_EQ(static_cast<FalskTimer&>(*schema->MainTimer).due() - f.tid.monotonMs(), 45 * kMin);
     }
 }
 
@@ -114,9 +114,9 @@ TEST_F(Helskarm, RestingDuringTheWaitDropsTheBreak) {
         f.aktivitet.skicka(1026);
         f.tid.framatSek(10);
     }
-    EXPECT_FALSE(mf->MainTimer->pa());
+    EXPECT_FALSE(schema->MainTimer->pa());
     f.tid.framatMin(5);
-    EXPECT_TRUE(mf->MainTimer->pa());
+    EXPECT_TRUE(schema->MainTimer->pa());
     f.skrivbord.helskarmsfonster = false;
     f.tid.framatMin(1);
     EXPECT_EQ(antal("Ovningsfonster"), 0);

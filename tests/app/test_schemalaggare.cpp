@@ -16,7 +16,7 @@ protected:
     }
     FalskTimer& timer(const std::unique_ptr<Periodtimer>& t) { return static_cast<FalskTimer&>(*t); }
     // Milliseconds until the exercise timer fires.
-    qint64 tillOvning() { return timer(mf->MainTimer).due() - f.tid.monotonMs(); }
+    qint64 tillOvning() { return timer(schema->MainTimer).due() - f.tid.monotonMs(); }
     int antal(const QString& fonster) const { return static_cast<int>(f.fonster.oppnade.count(fonster)); }
     void tangent() { f.aktivitet.skicka(1026); }
     void mus(long p = 513) { f.aktivitet.skicka(1025, p); }
@@ -33,8 +33,8 @@ TEST_F(Schemalaggare, IdleUserGetsNoExerciseAndAFullIntervalAfterwards) {
     startaMed({{"timertyp", "1"}, {"muskontroll", "0"}, {"keykontroll", "0"}});
     f.tid.framatMin(45);
     EXPECT_EQ(antal("Ovningsfonster"), 0);
-    EXPECT_TRUE(mf->MainTimer->pa());
-    EXPECT_NEAR(mf->ovningsstart, f.tid.nu(), 1e-9);
+    EXPECT_TRUE(schema->MainTimer->pa());
+    EXPECT_NEAR(schema->ovningsstart, f.tid.nu(), 1e-9);
     // The check restarts the exercise timer every 4 seconds while the user stays idle.
     EXPECT_LE(tillOvning(), 45 * kMin);
     EXPECT_GT(tillOvning(), 45 * kMin - 4'000);
@@ -61,15 +61,15 @@ TEST_F(Schemalaggare, ActivityWithinFourMinutesKeepsTheExercise) {
 
 TEST_F(Schemalaggare, PlainMouseMovesNeverCountAsActivity) {
     startaMed();
-    const double fore = mf->mustid;
+    const double fore = schema->mustid;
     f.tid.framatMin(1);
     mus(512);
-    EXPECT_EQ(mf->mustid, fore);
+    EXPECT_EQ(schema->mustid, fore);
     mus(513);
-    EXPECT_NEAR(mf->mustid, f.tid.nu(), 1e-12);
+    EXPECT_NEAR(schema->mustid, f.tid.nu(), 1e-12);
     f.tid.framatMin(1);
     tangent();
-    EXPECT_NEAR(mf->tangenttid, f.tid.nu(), 1e-12);
+    EXPECT_NEAR(schema->tangenttid, f.tid.nu(), 1e-12);
 }
 
 TEST_F(Schemalaggare, ModeOperationsAndTheCountdown) {
@@ -80,25 +80,25 @@ TEST_F(Schemalaggare, ModeOperationsAndTheCountdown) {
     EXPECT_EQ(tillOvning(), 35 * kMin);
     EXPECT_TRUE(lagemanuell);
     EXPECT_EQ(mf->ikonindex, 3);
-    EXPECT_NEAR(mf->intensivstart, f.tid.nu(), 1e-12);
+    EXPECT_NEAR(schema->intensivstart, f.tid.nu(), 1e-12);
     f.tid.framatMin(5);
     mf->AktiveradClick();
     EXPECT_EQ(tillOvning(), 30 * kMin);
     EXPECT_EQ(lagrat("Mode"), "0");
     // Avstängd stops both timers and leaves the times.
-    const double start = mf->ovningsstart;
+    const double start = schema->ovningsstart;
     mf->AvstangdClick();
-    EXPECT_FALSE(mf->MainTimer->pa());
-    EXPECT_FALSE(mf->MikroCheckTimer->pa());
+    EXPECT_FALSE(schema->MainTimer->pa());
+    EXPECT_FALSE(schema->MikroCheckTimer->pa());
     EXPECT_EQ(mf->ikonindex, 1);
-    EXPECT_EQ(mf->ovningsstart, start);
+    EXPECT_EQ(schema->ovningsstart, start);
     EXPECT_EQ(lagrat("Mode"), "2");
     // Leaving it starts a fresh interval.
     f.tid.framatMin(100);
     EXPECT_EQ(antal("Ovningsfonster"), 0);
     mf->ManuellClick();
     EXPECT_EQ(tillOvning(), 45 * kMin);
-    EXPECT_NEAR(mf->ovningsstart, f.tid.nu(), 1e-12);
+    EXPECT_NEAR(schema->ovningsstart, f.tid.nu(), 1e-12);
     EXPECT_EQ(lagrat("Mode"), "1");
 }
 
@@ -119,8 +119,8 @@ TEST_F(Schemalaggare, SeriesCountsWindowsAndAvbrytEndsIt) {
             filmer.append(Parametrar.Nuvarandeovning);
             EXPECT_FALSE(mf->Ovanu->isEnabled());
             EXPECT_FALSE(mf->Installningar->isEnabled());
-            EXPECT_FALSE(mf->MainTimer->pa());
-            EXPECT_FALSE(mf->MikroCheckTimer->pa());
+            EXPECT_FALSE(schema->MainTimer->pa());
+            EXPECT_FALSE(schema->MikroCheckTimer->pa());
             if (fonster == c.avbrytI)
                 avbrytserie = true;
         };
@@ -160,8 +160,8 @@ TEST_F(Schemalaggare, PreWarnings) {
             ovanuUnderVarning = mf->Ovanu->isEnabled();
             ikonloop = mf->Ikonloop->pa();
             EXPECT_TRUE(mf->Installningar->isEnabled());
-            EXPECT_FALSE(mf->MainTimer->pa());
-            EXPECT_FALSE(mf->MikroCheckTimer->pa());
+            EXPECT_FALSE(schema->MainTimer->pa());
+            EXPECT_FALSE(schema->MikroCheckTimer->pa());
         };
         f.tid.framatMin(45);
         const QStringList vantat =
@@ -189,12 +189,12 @@ TEST_F(Schemalaggare, ManuellWithoutAClickSkipsTheExercise) {
     };
     f.tid.framatMin(45);
     EXPECT_EQ(f.fonster.oppnade, QStringList{"Blinkfonster"});
-    EXPECT_FALSE(mf->hoppaover);
+    EXPECT_FALSE(schema->hoppaover);
     EXPECT_FALSE(mf->Ikonloop->pa());
     EXPECT_EQ(mf->ikonindex, 3);
     EXPECT_TRUE(mf->Ovanu->isEnabled());
     EXPECT_EQ(tillOvning(), 45 * kMin);
-    EXPECT_NEAR(mf->ovningsstart, f.tid.nu(), 1e-12);
+    EXPECT_NEAR(schema->ovningsstart, f.tid.nu(), 1e-12);
 }
 
 TEST_F(Schemalaggare, ManuellKeepsBlinkingThroughTheFirstExerciseWindow) {
@@ -217,8 +217,8 @@ TEST_F(Schemalaggare, OvaNuInAvstangdRunsTheSeriesAndLeavesTheTimersOff) {
     mf->AvstangdClick();
     mf->OvanuClick();
     EXPECT_EQ(antal("Ovningsfonster"), 1);
-    EXPECT_FALSE(mf->MainTimer->pa());
-    EXPECT_FALSE(mf->MikroCheckTimer->pa());
+    EXPECT_FALSE(schema->MainTimer->pa());
+    EXPECT_FALSE(schema->MikroCheckTimer->pa());
     EXPECT_TRUE(mf->Ovanu->isEnabled());
 }
 
@@ -261,19 +261,19 @@ TEST_F(Schemalaggare, SettingsDialogRestartsBothIntervalsFromTheSettings) {
     f.tid.framatMin(30);
     f.fonster.skript["Installningar"] = [&] {
         EXPECT_FALSE(mf->Ovanu->isEnabled());
-        EXPECT_FALSE(mf->MainTimer->pa());
+        EXPECT_FALSE(schema->MainTimer->pa());
         Parametrar.intervall = 180;
         Parametrar.mikrointervall = 5;
         Parametrar.mikrokanslighet = 10;
         f.tid.framatMin(20);
     };
     mf->InstallningarClick();
-    EXPECT_EQ(mf->MainTimer->intervall(), 10'800'000);
-    EXPECT_DOUBLE_EQ(mf->ovningstid, 0.125);
-    EXPECT_DOUBLE_EQ(mf->mikrotid, 5.0 / 1440);
-    EXPECT_DOUBLE_EQ(mf->pausgrans, 10.0 / 86400);
+    EXPECT_EQ(schema->MainTimer->intervall(), 10'800'000);
+    EXPECT_DOUBLE_EQ(schema->ovningstid, 0.125);
+    EXPECT_DOUBLE_EQ(schema->mikrotid, 5.0 / 1440);
+    EXPECT_DOUBLE_EQ(schema->pausgrans, 10.0 / 86400);
     EXPECT_EQ(tillOvning(), 180 * kMin);
-    EXPECT_NEAR(mf->intensivstart, f.tid.nu(), 1e-12);
+    EXPECT_NEAR(schema->intensivstart, f.tid.nu(), 1e-12);
     EXPECT_TRUE(mf->Ovanu->isEnabled());
     EXPECT_EQ(antal("Ovningsfonster"), 0);
 
@@ -284,8 +284,8 @@ TEST_F(Schemalaggare, SettingsDialogRestartsBothIntervalsFromTheSettings) {
     EXPECT_EQ(tillOvning(), 180 * kMin);
     mf->AvstangdClick();
     mf->InstallningarClick();
-    EXPECT_FALSE(mf->MainTimer->pa());
-    EXPECT_FALSE(mf->MikroCheckTimer->pa());
+    EXPECT_FALSE(schema->MainTimer->pa());
+    EXPECT_FALSE(schema->MikroCheckTimer->pa());
 }
 
 TEST_F(Schemalaggare, AnErrorEscapingTheExerciseWindowLeavesTheTimersOff) {
@@ -294,7 +294,7 @@ TEST_F(Schemalaggare, AnErrorEscapingTheExerciseWindowLeavesTheTimersOff) {
     EXPECT_THROW(mf->OvanuClick(), Rastfel);
     EXPECT_EQ(antal("Ovningsfonster"), 1);
     EXPECT_FALSE(mf->Ovanu->isEnabled());
-    EXPECT_FALSE(mf->MainTimer->pa());
+    EXPECT_FALSE(schema->MainTimer->pa());
     // The window's own release steps did run: the settings were saved with the film.
     EXPECT_EQ(lagrat("Nuvarandeovning").toUShort(), Parametrar.Nuvarandeovning);
     // Through the timer the error reaches the top-level report and the program runs on.
@@ -328,7 +328,7 @@ TEST_F(Schemalaggare, MenuItemsAroundEachWindow) {
                 EXPECT_EQ(a->isEnabled(), c.ovriga) << c.fonster;
             for (QAction* a : {mf->Aktiverad, mf->Manuell, mf->Avstangd, mf->Avsluta})
                 EXPECT_TRUE(a->isEnabled()) << c.fonster;
-            EXPECT_EQ(mf->MikroCheckTimer->pa(), c.mikrocheck) << c.fonster;
+            EXPECT_EQ(schema->MikroCheckTimer->pa(), c.mikrocheck) << c.fonster;
         };
         c.oppna();
         EXPECT_TRUE(sett) << c.fonster;
@@ -351,13 +351,13 @@ TEST_F(Schemalaggare, MicroPauseOnlyWhenTheExerciseIsNotDueTooSoon) {
         double oppnad = -1;
         f.fonster.skript["Mikropaus"] = [&] {
             oppnad = f.tid.nu();
-            EXPECT_FALSE(mf->MikroCheckTimer->pa());
+            EXPECT_FALSE(schema->MikroCheckTimer->pa());
             EXPECT_FALSE(mf->Ovanu->isEnabled());
             EXPECT_TRUE(mf->Installningar->isEnabled());
-            EXPECT_TRUE(mf->MainTimer->pa());
+            EXPECT_TRUE(schema->MainTimer->pa());
             f.tid.framatSek(60);
         };
-        const double start = mf->intensivstart;
+        const double start = schema->intensivstart;
         skrivI(std::min(c.intervall, 19) - 0.01);
         EXPECT_EQ(antal("Mikropaus") > 0, c.mikropaus) << c.intervall;
         if (c.mikropaus) {
@@ -365,9 +365,9 @@ TEST_F(Schemalaggare, MicroPauseOnlyWhenTheExerciseIsNotDueTooSoon) {
             const double efter = (oppnad - start) * 86'400'000;
             EXPECT_GT(efter, 15 * kMin);
             EXPECT_LE(efter, 15 * kMin + 4'000);
-            EXPECT_TRUE(mf->MikroCheckTimer->pa());
+            EXPECT_TRUE(schema->MikroCheckTimer->pa());
             EXPECT_TRUE(mf->Ovanu->isEnabled());
-            EXPECT_NEAR(mf->intensivstart, oppnad + 60.0 / 86'400, 1e-9);
+            EXPECT_NEAR(schema->intensivstart, oppnad + 60.0 / 86'400, 1e-9);
         }
     }
 }
@@ -415,16 +415,16 @@ TEST_F(Schemalaggare, IdleRuleAndNaturalPauseNeedStrictlyMore) {
                       {240'000, false, true},
                       {240'001, true, true}};
     startaMed({{"timertyp", "1"}, {"mikrokanslighet", "20"}});
-    mf->MikroCheckTimer->sattPa(false);
+    schema->MikroCheckTimer->sattPa(false);
     for (const Fall& c : fall) {
         tangent();
         mus();
         const double fore = f.tid.nu();
-        mf->intensivstart = mf->ovningsstart = fore;
+        schema->intensivstart = schema->ovningsstart = fore;
         f.tid.framatMs(c.vila);
         mf->MikroCheckTimerTimer();
-        EXPECT_EQ(mf->ovningsstart != fore, c.tomgang) << c.vila;
-        EXPECT_EQ(mf->intensivstart != fore, c.paus) << c.vila;
+        EXPECT_EQ(schema->ovningsstart != fore, c.tomgang) << c.vila;
+        EXPECT_EQ(schema->intensivstart != fore, c.paus) << c.vila;
     }
 }
 
@@ -437,17 +437,17 @@ TEST_F(Schemalaggare, IdleRuleAndNaturalPauseCountFromTheLastKeyUnderAReportEver
     } const fall[] = {
         {9'900, false, false}, {10'100, false, true}, {239'900, false, true}, {240'100, true, true}};
     startaMed({{"timertyp", "1"}, {"mikrokanslighet", "10"}, {"muskontroll", "0"}});
-    mf->MikroCheckTimer->sattPa(false);
+    schema->MikroCheckTimer->sattPa(false);
     for (const Fall& c : fall) {
         Stadiginmatning skrivare(f, Inmatning::Tangent);
         skrivare.mata(4'200);
         const double fore = f.tid.nu();
-        mf->intensivstart = mf->ovningsstart = fore;
-        mf->mustid = fore - tid::minuter(10);
+        schema->intensivstart = schema->ovningsstart = fore;
+        schema->mustid = fore - tid::minuter(10);
         skrivare.vila(c.vila - 100);
         mf->MikroCheckTimerTimer();
-        EXPECT_EQ(mf->ovningsstart != fore, c.tomgang) << c.vila;
-        EXPECT_EQ(mf->intensivstart != fore, c.paus) << c.vila;
+        EXPECT_EQ(schema->ovningsstart != fore, c.tomgang) << c.vila;
+        EXPECT_EQ(schema->intensivstart != fore, c.paus) << c.vila;
     }
 }
 
@@ -467,26 +467,26 @@ TEST_F(Schemalaggare, MidnightStartsTheCountAnew) {
     f.tid.sattTid(23, 55);
     starta();
     skrivI(4.5);
-    EXPECT_GT(mf->intensivstart, 0.99);
+    EXPECT_GT(schema->intensivstart, 0.99);
     tangent();
     f.tid.framatSek(40);
-    EXPECT_LT(mf->intensivstart, 0.01);
-    EXPECT_NEAR(mf->tangenttid, mf->intensivstart, 1e-12);
+    EXPECT_LT(schema->intensivstart, 0.01);
+    EXPECT_NEAR(schema->tangenttid, schema->intensivstart, 1e-12);
 }
 
 TEST_F(Schemalaggare, HiddenMicroPauseItemChangesNothing) {
     startaMed();
     f.tid.framatMin(3);
-    const auto fore = std::make_tuple(mf->intensivstart, mf->ovningsstart, mf->MainTimer->pa(),
-                                      mf->MikroCheckTimer->pa(), tillOvning());
+    const auto fore = std::make_tuple(schema->intensivstart, schema->ovningsstart, schema->MainTimer->pa(),
+                                      schema->MikroCheckTimer->pa(), tillOvning());
     bool sett = false;
     f.fonster.skript["Mikropaus"] = [&] { sett = true; };
     mf->MikropausNu1Click();
     EXPECT_TRUE(sett);
-    EXPECT_EQ(std::get<0>(fore), mf->intensivstart);
-    EXPECT_EQ(std::get<1>(fore), mf->ovningsstart);
-    EXPECT_TRUE(mf->MainTimer->pa());
-    EXPECT_TRUE(mf->MikroCheckTimer->pa());
+    EXPECT_EQ(std::get<0>(fore), schema->intensivstart);
+    EXPECT_EQ(std::get<1>(fore), schema->ovningsstart);
+    EXPECT_TRUE(schema->MainTimer->pa());
+    EXPECT_TRUE(schema->MikroCheckTimer->pa());
     EXPECT_EQ(std::get<4>(fore), tillOvning());
     EXPECT_TRUE(mf->Ovanu->isEnabled());
 }
@@ -505,8 +505,8 @@ TEST_F(Schemalaggare, IntervalTable) {
         mf.reset();
         f.fonster.oppnade.clear();
         startaMed({{"Intervall", c.intervall}, {"timertyp", "0"}});
-        EXPECT_EQ(mf->MainTimer->intervall(), c.ms) << c.intervall;
-        EXPECT_DOUBLE_EQ(mf->ovningstid, c.ms / 86'400'000.0) << c.intervall;
+        EXPECT_EQ(schema->MainTimer->intervall(), c.ms) << c.intervall;
+        EXPECT_DOUBLE_EQ(schema->ovningstid, c.ms / 86'400'000.0) << c.intervall;
         EXPECT_EQ(lagrat("Intervall"), QLatin1String(c.lagrat));
         f.tid.framatMs(c.ms - 1);
         EXPECT_EQ(antal("Ovningsfonster"), 0) << c.intervall;
@@ -524,11 +524,11 @@ TEST_F(Schemalaggare, StoredZeroMicroValuesAreTheFactoryValues) {
     for (const Fall& c : fall) {
         mf.reset();
         startaMed({{"mikrointervall", c.mikrointervall}, {"mikrokanslighet", c.mikrokanslighet}});
-        EXPECT_DOUBLE_EQ(mf->mikrotid, c.mikrotid / 1440) << c.mikrointervall;
-        EXPECT_DOUBLE_EQ(mf->pausgrans, c.pausgrans / 86'400) << c.mikrokanslighet;
+        EXPECT_DOUBLE_EQ(schema->mikrotid, c.mikrotid / 1440) << c.mikrointervall;
+        EXPECT_DOUBLE_EQ(schema->pausgrans, c.pausgrans / 86'400) << c.mikrokanslighet;
         mf->InstallningarClick();
-        EXPECT_DOUBLE_EQ(mf->mikrotid, c.mikrotid / 1440) << c.mikrointervall;
-        EXPECT_DOUBLE_EQ(mf->pausgrans, c.pausgrans / 86'400) << c.mikrokanslighet;
+        EXPECT_DOUBLE_EQ(schema->mikrotid, c.mikrotid / 1440) << c.mikrointervall;
+        EXPECT_DOUBLE_EQ(schema->pausgrans, c.pausgrans / 86'400) << c.mikrokanslighet;
     }
     // With both 0 no micro-pause window opens every few seconds while the user types.
     skrivI(14.9);

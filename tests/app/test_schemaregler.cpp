@@ -1,4 +1,4 @@
-#include "app/schemaregler.h"
+#include "core/schemaregler.h"
 
 #include "platform/klocka.h"
 
@@ -119,17 +119,14 @@ TEST(Schemaregler, MicroPauseDecision) {
     const qint64 nu = 10 * 3'600'000;
     for (const Fall& c : fall) {
         const qint64 start = nu - c.arbete;
-        EXPECT_EQ(mikrobeslut({.mus = c.mus,
-                               .tangent = c.tangent,
-                               .aktivitet = c.aktivitet,
-                               .nu = vid(nu),
+        EXPECT_EQ(mikrobeslut({.tangenttid = vid(nu - c.tangentvila),
                                .mustid = vid(nu - c.musvila),
-                               .tangenttid = vid(nu - c.tangentvila),
                                .intensivstart = vid(start),
                                .ovningsstart = vid(start),
                                .ovningstid = vid(c.ovningEfterStart),
                                .mikrotid = vid(15 * kMin),
-                               .pausgrans = vid(20'000)}),
+                               .pausgrans = vid(20'000)},
+                              vid(nu), {.mus = c.mus, .tangent = c.tangent, .aktivitet = c.aktivitet}),
                   c.beslut)
             << c.namn;
     }

@@ -45,7 +45,7 @@ protected:
             f.tid.framatMs(10'000);
         }
     }
-    qint64 tillOvning() { return static_cast<FalskTimer&>(*mf->MainTimer).due() - f.tid.monotonMs(); }
+    qint64 tillOvning() { return static_cast<FalskTimer&>(*schema->MainTimer).due() - f.tid.monotonMs(); }
     int antal(const QString& fonster) const { return static_cast<int>(f.fonster.oppnade.count(fonster)); }
     bool sagt(const QString& del) const {
         for (const QString& t : f.meddelanden.texter())
@@ -94,12 +94,12 @@ TEST_F(Skrivbordsmiljo, IdleTimeMovesBothStampsAtTheCheck) {
     tangent();
     const double vid = f.tid.nu();
     f.tid.framatSek(40);
-    EXPECT_NEAR(mf->mustid, vid, 1e-9);
-    EXPECT_NEAR(mf->tangenttid, vid, 1e-9);
+    EXPECT_NEAR(schema->mustid, vid, 1e-9);
+    EXPECT_NEAR(schema->tangenttid, vid, 1e-9);
     // A source that cannot answer leaves the stamps alone.
     f.aktivitet.tomgang = [] { return std::optional<qint64>(); };
     f.tid.framatSek(8);
-    EXPECT_NEAR(mf->tangenttid, vid, 1e-9);
+    EXPECT_NEAR(schema->tangenttid, vid, 1e-9);
 }
 
 TEST_F(Skrivbordsmiljo, WithoutASourceEveryExerciseComesByTheClock) {

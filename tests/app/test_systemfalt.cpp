@@ -90,8 +90,8 @@ TEST_F(Systemfalt, CountdownNeverGoesBelowZero) {
         lagra({{"Intervall", c.intervall}});
         starta();
         // The timer is held back, as a busy machine would.
-        mf->MainTimer->sattPa(false);
-        mf->MikroCheckTimer->sattPa(false);
+        schema->MainTimer->sattPa(false);
+        schema->MikroCheckTimer->sattPa(false);
         f.tid.framatMs(c.gatt);
         f.notisikon.skicka(Ikonhandelse::Rorelse);
         EXPECT_EQ(f.notisikon.tips, QStringLiteral("Nästa övning om: ") + QLatin1String(c.tips))
@@ -168,7 +168,7 @@ TEST_F(Systemfalt, InformationWindowsFromTheMenu) {
     mf->RastOnline->trigger();
     mf->Om->trigger();
     EXPECT_EQ(f.fonster.oppnade, (QStringList{"Tipsa", "Online", "Om"}));
-    EXPECT_TRUE(mf->MainTimer->pa());
+    EXPECT_TRUE(schema->MainTimer->pa());
 }
 
 } // namespace

@@ -20,7 +20,7 @@ TEST_F(Uppstart, FirstRunShowsTheWizardBetweenAvstangdAndAktiveradAndAsksNothing
     lagra({{"wizard", "0"}, {"Mode", "2"}});
     bool avstangdUnderWizard = false;
     f.fonster.skript[QStringLiteral("Uppstartwizard")] = [&] {
-        avstangdUnderWizard = lageavstangd && !mf->MainTimer->pa() && !mf->MikroCheckTimer->pa();
+        avstangdUnderWizard = lageavstangd && !schema->MainTimer->pa() && !schema->MikroCheckTimer->pa();
         Parametrar.wizard = true;
     };
     starta();
@@ -30,8 +30,8 @@ TEST_F(Uppstart, FirstRunShowsTheWizardBetweenAvstangdAndAktiveradAndAsksNothing
     EXPECT_FALSE(lageavstangd);
     EXPECT_FALSE(lagemanuell);
     EXPECT_EQ(mf->ikonindex, 0);
-    EXPECT_TRUE(mf->MainTimer->pa());
-    EXPECT_TRUE(mf->MikroCheckTimer->pa());
+    EXPECT_TRUE(schema->MainTimer->pa());
+    EXPECT_TRUE(schema->MikroCheckTimer->pa());
     EXPECT_EQ(lagrat(QStringLiteral("Mode")), QStringLiteral("0"));
     EXPECT_TRUE(uppstartklar);
 }
@@ -52,7 +52,7 @@ TEST_F(Uppstart, StartUpOrderAndTheHookContract) {
     EXPECT_EQ(mf->ikondata.id, 1u);
     EXPECT_EQ(mf->ikondata.flaggor, 7u);
     EXPECT_EQ(mf->ikondata.meddelande, 1024u);
-    EXPECT_EQ(mf->MainTimer->intervall(), 45 * 60'000);
+    EXPECT_EQ(schema->MainTimer->intervall(), 45 * 60'000);
     EXPECT_EQ(antalmikrotexter, 14);
 
     mf->FormDestroy();
@@ -88,7 +88,7 @@ TEST_F(Uppstart, StoredAvstangdAsksAfterTheIconAndHooksAreInPlace) {
         EXPECT_TRUE(iOrdning);
         EXPECT_EQ(lageavstangd, c.avstangd);
         EXPECT_EQ(mf->ikonindex, c.ikon);
-        EXPECT_EQ(mf->MainTimer->pa(), !c.avstangd);
+        EXPECT_EQ(schema->MainTimer->pa(), !c.avstangd);
         EXPECT_EQ(lagrat(QStringLiteral("Mode")), c.avstangd ? QStringLiteral("2") : QStringLiteral("0"));
     }
 }
@@ -98,8 +98,8 @@ TEST_F(Uppstart, StoredModeOutsideTheRangeRunsNoModeOperation) {
     starta();
     EXPECT_EQ(mf->ikonindex, -1);
     EXPECT_EQ(f.notisikon.ikon.cacheKey(), mf->windowIcon().cacheKey());
-    EXPECT_TRUE(mf->MainTimer->pa());
-    EXPECT_TRUE(mf->MikroCheckTimer->pa());
+    EXPECT_TRUE(schema->MainTimer->pa());
+    EXPECT_TRUE(schema->MikroCheckTimer->pa());
     EXPECT_TRUE(f.meddelanden.visade.isEmpty());
     EXPECT_EQ(lagrat(QStringLiteral("Mode")), QStringLiteral("7"));
     SparaInstallningar();

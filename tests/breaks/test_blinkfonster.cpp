@@ -1,4 +1,3 @@
-#include "app/Main1.h"
 #include "app/fonster.h"
 #include "breaks/Blinkfonster.h"
 #include "settings/globalaparametrar.h"
@@ -20,7 +19,7 @@ class Blinktest : public ::testing::Test {
 protected:
     void SetUp() override {
         Parametrar = TParametrar{};
-        huvud.hoppaover = false;
+        hoppaover = false;
     }
 
     Bild visad(const TBlinkform& f) const {
@@ -44,13 +43,15 @@ protected:
     }
 
     FalskaTjanster fakes;
-    TMainform huvud;
+    // What the window calls when it gives up waiting: the scheduler's HoppaOver.
+    bool hoppaover = false;
+    std::function<void()> hoppa = [this] { hoppaover = true; };
 };
 
 } // namespace
 
 TEST_F(Blinktest, TheWindowAndItsPictures) {
-    TBlinkform f;
+    TBlinkform f(hoppa);
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Rastino"));
     const Qt::WindowFlags flaggor = f.windowFlags();
     EXPECT_TRUE(flaggor & Qt::FramelessWindowHint);
@@ -76,7 +77,7 @@ TEST_F(Blinktest, TheWindowAndItsPictures) {
 }
 
 TEST_F(Blinktest, PreparedAsTheSchedulerDoes) {
-    TBlinkform f;
+    TBlinkform f(hoppa);
     f.Image1->setPixmap(f.ImageList1.at(0));
     f.blinkraknare = 7;
     f.forbered(true);
@@ -94,7 +95,7 @@ TEST_F(Blinktest, TimelineWithoutStannakvar) {
     for (const bool signal : {false, true}) {
         Parametrar.signal = signal;
         fakes.ljud.tider.clear();
-        TBlinkform f;
+        TBlinkform f(hoppa);
         QSignalSpy stangd(&f, &QDialog::finished);
         f.forbered(false);
         f.show();
@@ -117,23 +118,23 @@ TEST_F(Blinktest, TimelineWithoutStannakvar) {
         EXPECT_EQ(pipSedan(start), signal ? QList<qint64>({200, 2900, 3300, 3500}) : QList<qint64>());
         fakes.tid.framatSek(10);
         EXPECT_EQ(f.blinkraknare, 41);
-        EXPECT_FALSE(huvud.hoppaover);
+        EXPECT_FALSE(hoppaover);
     }
 }
 
 TEST_F(Blinktest, StannakvarWaitsUntilTick601AndSkips) {
     Parametrar.signal = true;
-    TBlinkform f;
+    TBlinkform f(hoppa);
     f.forbered(true);
     f.show();
     const qint64 start = fakes.tid.monotonMs();
     fakes.tid.framatMs(600 * 100);
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(visad(f), Bild::Rod);
-    EXPECT_FALSE(huvud.hoppaover);
+    EXPECT_FALSE(hoppaover);
     fakes.tid.framatMs(100); // tick 601
     EXPECT_FALSE(f.isVisible());
-    EXPECT_TRUE(huvud.hoppaover);
+    EXPECT_TRUE(hoppaover);
     EXPECT_EQ(pipSedan(start), QList<qint64>({200, 2900, 3300, 3500}));
 }
 
@@ -147,7 +148,7 @@ TEST_F(Blinktest, AClickClosesWithoutSkipping) {
     for (const Fall& c : fall) {
         fakes.ljud.tider.clear();
         Parametrar.signal = true;
-        TBlinkform f;
+        TBlinkform f(hoppa);
         f.forbered(c.stannakvar);
         f.show();
         fakes.tid.framatMs(c.efterMs);
@@ -156,7 +157,7 @@ TEST_F(Blinktest, AClickClosesWithoutSkipping) {
         EXPECT_FALSE(f.isVisible()) << c.efterMs;
         EXPECT_FALSE(f.BlinkTimer->pa());
         fakes.tid.framatMin(2);
-        EXPECT_FALSE(huvud.hoppaover) << c.efterMs;
+        EXPECT_FALSE(hoppaover) << c.efterMs;
         if (c.efterMs < 200) {
             EXPECT_TRUE(fakes.ljud.tider.isEmpty());
         }
@@ -164,7 +165,7 @@ TEST_F(Blinktest, AClickClosesWithoutSkipping) {
 }
 
 TEST_F(Blinktest, ARightClickDoesNotClose) {
-    TBlinkform f;
+    TBlinkform f(hoppa);
     f.forbered(true);
     f.show();
     QTest::mouseClick(f.Image1, Qt::RightButton, {}, QPoint(16, 16));
@@ -177,10 +178,10 @@ TEST_F(Blinktest, TheWindowFactoryShowsItModallyAndReleasesIt) {
     RiktigFonsterfabrik fabrik;
     const qint64 start = fakes.tid.monotonMs();
     QTimer::singleShot(0, [this] { fakes.tid.framatSek(5); });
-    fabrik.visaBlinkfonster(false);
+    fabrik.visaBlinkfonster(false, hoppa);
     EXPECT_EQ(pipSedan(start), QList<qint64>({200, 2900, 3300, 3500}));
     const QWidgetList fonster = QApplication::topLevelWidgets();
     EXPECT_TRUE(std::none_of(fonster.begin(), fonster.end(),
                              [](QWidget* w) { return qobject_cast<TBlinkform*>(w) != nullptr; }));
-    EXPECT_FALSE(huvud.hoppaover);
+    EXPECT_FALSE(hoppaover);
 }

@@ -1,4 +1,3 @@
-#include "app/Main1.h"
 #include "app/fonster.h"
 #include "breaks/Mikropaus.h"
 #include "platform/klocka.h"
@@ -7,6 +6,7 @@
 #include "settings/globalaparametrar.h"
 #include "tests/support/falsk_slumpkalla.h"
 #include "tests/support/falska_tjanster.h"
+#include "tests/support/falskt_schemasystemfalt.h"
 #include "tests/support/skrivare.h"
 #include "tests/support/tempmiljo.h"
 
@@ -39,7 +39,6 @@ protected:
         for (int n = 1; n <= 14; ++n)
             miljo.skrivFil(QStringLiteral("mikrotext/%1.rtf").arg(n),
                            QStringLiteral("{\\rtf1\\ansi Text %1\\par}").arg(n).toLatin1());
-        huvud.Modeller = {fargbild(Qt::red), fargbild(Qt::blue)};
         slump.skript().annars = 0;
         sattMikroslump(&slump);
     }
@@ -48,16 +47,24 @@ protected:
     // The number of the text a window shows ("Text 7" gives 7).
     static int textnummer(const TMikroform& f) { return f.Mikrotext->toPlainText().trimmed().mid(5).toInt(); }
 
+    // What the scheduler hands the window: the model pictures and its word on the last key press.
+    Mikrounderlag underlag() {
+        return {modeller, [this] { return schema.sedanTangentMs(); }};
+    }
+
     Tempmiljo miljo;
     FalskaTjanster fakes;
-    TMainform huvud;
+    FalsktSchemasystemfalt systemfalt;
+    FalskSchemaomgivning omgivning;
+    Schemalaggare schema{tjanster(), systemfalt, omgivning};
+    QList<QPixmap> modeller{fargbild(Qt::red), fargbild(Qt::blue)};
     FalskSlumpkalla slump;
 };
 
 } // namespace
 
 TEST_F(Mikropaustest, LayoutAndTexts) {
-    TMikroform f;
+    TMikroform f(underlag());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Mikropaus"));
     EXPECT_EQ(f.size(), QSize(247, 319));
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
@@ -106,7 +113,7 @@ TEST_F(Mikropaustest, ShowsTheDrawnText) {
     for (quint32 dragning = 0; dragning < 14; ++dragning) {
         slump.skript().svar = {dragning};
         slump.skript().fragor.clear();
-        TMikroform f;
+        TMikroform f(underlag());
         f.show();
         EXPECT_EQ(textnummer(f), dragning + 1);
         EXPECT_EQ(slump.skript().fragor, std::vector<quint32>{14}); // "Nicke": no draw for the picture
@@ -117,7 +124,7 @@ TEST_F(Mikropaustest, AllFourteenTextsAndNoOthers) {
     sattMikroslump(nullptr); // the program's own generator
     std::set<int> visade;
     for (int i = 0; i < 300; ++i) {
-        TMikroform f;
+        TMikroform f(underlag());
         f.show();
         visade.insert(textnummer(f));
     }
@@ -131,7 +138,7 @@ TEST_F(Mikropaustest, WithoutTextsTextOneIsShown) {
     antalmikrotexter = 0;
     for (int i = 0; i < 5; ++i) {
         slump.skript().svar = {9};
-        TMikroform f;
+        TMikroform f(underlag());
         f.show();
         EXPECT_EQ(textnummer(f), 1);
     }
@@ -141,7 +148,7 @@ TEST_F(Mikropaustest, WithoutTextsTextOneIsShown) {
 TEST_F(Mikropaustest, AMissingTextFileGivesThreeLines) {
     QFile::remove(QStringLiteral("mikrotext/5.rtf"));
     slump.skript().svar = {4};
-    TMikroform f;
+    TMikroform f(underlag());
     f.show();
     EXPECT_EQ(f.Mikrotext->toPlainText(),
               QStringLiteral("Ingen mikropaus kunde laddas!\n\nInstallationen av Rastino kan vara skadad"));
@@ -155,7 +162,7 @@ TEST_F(Mikropaustest, AMissingTextFileGivesThreeLines) {
 TEST_F(Mikropaustest, TextThatIsNotRtfShowsAsText) {
     miljo.skrivFil(QStringLiteral("mikrotext/2.rtf"), "Andas djupt \xe5tta g\xe5nger");
     slump.skript().svar = {1};
-    TMikroform f;
+    TMikroform f(underlag());
     f.show();
     EXPECT_EQ(f.Mikrotext->toPlainText(), QStringLiteral("Andas djupt åtta gånger"));
 }
@@ -174,14 +181,14 @@ TEST_F(Mikropaustest, ModelPictureByTheModelName) {
         Parametrar.modellnamn = QString::fromUtf8(c.modellnamn);
         slump.skript().svar = {3, c.dragning};
         slump.skript().fragor.clear();
-        TMikroform f;
+        TMikroform f(underlag());
         f.show();
         const QPixmap bild = f.Image1->pixmap();
         if (c.bild < 0) {
             EXPECT_TRUE(bild.isNull()) << c.modellnamn;
         } else {
             ASSERT_FALSE(bild.isNull()) << c.modellnamn;
-            EXPECT_EQ(bild.toImage(), huvud.Modeller.at(c.bild).toImage()) << c.modellnamn;
+            EXPECT_EQ(bild.toImage(), modeller.at(c.bild).toImage()) << c.modellnamn;
             EXPECT_EQ(f.Image1->size(), QSize(80, 100));
         }
         const bool slumpad = Parametrar.modellnamn == QStringLiteral("Slumpmässig");
@@ -192,7 +199,7 @@ TEST_F(Mikropaustest, ModelPictureByTheModelName) {
 }
 
 TEST_F(Mikropaustest, ClosesByItselfAfterSixtySeconds) {
-    TMikroform f;
+    TMikroform f(underlag());
     QSignalSpy stangd(&f, &QDialog::finished);
     fakes.tid.framatSek(1); // the countdown started when the window was created
     f.show();
@@ -207,7 +214,7 @@ TEST_F(Mikropaustest, ClosesByItselfAfterSixtySeconds) {
 }
 
 TEST_F(Mikropaustest, OkAfterFiveSecondsAndThenNothing) {
-    TMikroform f;
+    TMikroform f(underlag());
     QSignalSpy stangd(&f, &QDialog::finished);
     f.show();
     fakes.tid.framatSek(5);
@@ -223,7 +230,7 @@ TEST_F(Mikropaustest, OkAfterFiveSecondsAndThenNothing) {
 TEST_F(Mikropaustest, EscapeClosesFromTheWindowTheTextAndTheButton) {
     const auto mal = [](TMikroform& f) -> std::vector<QWidget*> { return {&f, f.Mikrotext, f.Button1}; };
     for (int i = 0; i < 3; ++i) {
-        TMikroform f;
+        TMikroform f(underlag());
         f.show();
         QWidget* w = mal(f)[i];
         QTest::keyClick(w, Qt::Key_A);
@@ -233,7 +240,7 @@ TEST_F(Mikropaustest, EscapeClosesFromTheWindowTheTextAndTheButton) {
         EXPECT_FALSE(f.isVisible()) << i;
         EXPECT_TRUE(fakes.meddelanden.visade.isEmpty());
     }
-    TMikroform f;
+    TMikroform f(underlag());
     f.show();
     f.close(); // the close box
     EXPECT_FALSE(f.isVisible());
@@ -243,7 +250,7 @@ TEST_F(Mikropaustest, WithoutATimerStartTheWindowStays) {
     Timerfabrik* forra = tjanster().timers;
     tjanster().timers = nullptr;
     {
-        TMikroform f;
+        TMikroform f(underlag());
         EXPECT_EQ(f.mikrotimer, nullptr);
         f.show();
         tjanster().timers = forra;
@@ -257,7 +264,7 @@ TEST_F(Mikropaustest, AModallyShownWindowClosesAndTheCallerGoesOn) {
     // The scheduler's way: the window factory creates it, shows it modally and releases it.
     RiktigFonsterfabrik fabrik;
     QTimer::singleShot(0, [this] { fakes.tid.framatSek(60); });
-    fabrik.visaMikropaus();
+    fabrik.visaMikropaus([this] { return schema.sedanTangentMs(); });
     const QWidgetList fonster = QApplication::topLevelWidgets();
     EXPECT_TRUE(std::none_of(fonster.begin(), fonster.end(),
                              [](QWidget* w) { return qobject_cast<TMikroform*>(w) != nullptr; }));
@@ -270,18 +277,18 @@ TEST_F(Mikropaustest, WhileTypingTheWindowTakesTheFocusOnlyAtTheNextPause) {
         bool utanFokus;
     } fall[] = {{0, true}, {999, true}, {1000, false}, {60'000, false}};
     for (const auto& c : fall) {
-        huvud.tangenttid = fakes.tid.nu() - tid::millisekunder(static_cast<double>(c.sedanTangentMs));
-        TMikroform f;
+        schema.tangenttid = fakes.tid.nu() - tid::millisekunder(static_cast<double>(c.sedanTangentMs));
+        TMikroform f(underlag());
         EXPECT_EQ(f.testAttribute(Qt::WA_ShowWithoutActivating), c.utanFokus) << c.sedanTangentMs;
         EXPECT_EQ(f.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus), c.utanFokus) << c.sedanTangentMs;
     }
 
-    huvud.TangentAktivitet();
-    TMikroform f;
+    schema.inmatning(Inmatning::Tangent);
+    TMikroform f(underlag());
     f.show();
     for (int i = 0; i < 6; ++i) {
         fakes.tid.framatMs(500);
-        huvud.TangentAktivitet();
+        schema.inmatning(Inmatning::Tangent);
     }
     // Still typing: still waiting (the offscreen platform activates every window it shows, so the
     // window's own wish is what can be seen here).
@@ -297,10 +304,11 @@ TEST_F(Mikropaustest, WhileTypingTheWindowTakesTheFocusOnlyAtTheNextPause) {
 TEST_F(Mikropaustest, UnderAReportEveryTwoSecondsTheWindowWaitsForTheRealPause) {
     // The library reports a steady typist every two seconds: 1.5 s after its last notification the
     // typist is still at it, and the window asks the library rather than the notification.
-    fakes.aktivitet.sattMottagare([this](int, long, qint64 alder) { huvud.TangentAktivitet(alder); });
+    fakes.aktivitet.startaInmatning(0,
+                                    [this](Inmatning slag, qint64 alder) { schema.inmatning(slag, alder); });
     Stadiginmatning skrivare(fakes, Inmatning::Tangent);
     skrivare.mata(3'500);
-    TMikroform f;
+    TMikroform f(underlag());
     EXPECT_TRUE(f.testAttribute(Qt::WA_ShowWithoutActivating));
     f.show();
     skrivare.mata(3'000);
@@ -320,9 +328,9 @@ TEST_F(Mikropaustest, AKeyTypedAsTheWindowTakesTheKeyboardDoesNotPressOk) {
         Qt::Key tangent;
     } fall[] = {
         {true, Qt::Key_Space}, {true, Qt::Key_Return}, {true, Qt::Key_Enter}, {false, Qt::Key_Return}};
-    huvud.tangenttid = fakes.tid.nu() - tid::minuter(1);
+    schema.tangenttid = fakes.tid.nu() - tid::minuter(1);
     for (const auto& c : fall) {
-        TMikroform f;
+        TMikroform f(underlag());
         f.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
         QWidget* mal = c.paKnappen ? static_cast<QWidget*>(f.Button1) : static_cast<QWidget*>(&f);

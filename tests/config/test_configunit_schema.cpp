@@ -22,7 +22,7 @@ protected:
         starta();
     }
     FalskTimer& timer(const std::unique_ptr<Periodtimer>& t) { return static_cast<FalskTimer&>(*t); }
-    qint64 tillOvning() { return timer(mf->MainTimer).due() - f.tid.monotonMs(); }
+    qint64 tillOvning() { return timer(schema->MainTimer).due() - f.tid.monotonMs(); }
 
     // Runs the real dialog as the menu item's window, through the real factory (modally), with the
     // user's actions once it is open.
@@ -33,7 +33,7 @@ protected:
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (auto* d = dynamic_cast<TConfigform*>(w); d && d->isVisible()) {
                         sett = true;
-                        EXPECT_FALSE(mf->MainTimer->pa());
+                        EXPECT_FALSE(schema->MainTimer->pa());
                         EXPECT_FALSE(mf->Installningar->isEnabled());
                         f.tid.framatMin(7);
                         anvandare(*d);
@@ -56,13 +56,13 @@ TEST_F(Installningsbesok, TheSchedulerRestartsFromTheAppliedSettings) {
     });
     mf->InstallningarClick();
     EXPECT_EQ(lagrat(QStringLiteral("Intervall")), QStringLiteral("90"));
-    EXPECT_EQ(mf->MainTimer->intervall(), 90 * kMin);
+    EXPECT_EQ(schema->MainTimer->intervall(), 90 * kMin);
     EXPECT_EQ(tillOvning(), 90 * kMin);
-    EXPECT_DOUBLE_EQ(mf->ovningstid, 90.0 / 1440);
-    EXPECT_DOUBLE_EQ(mf->mikrotid, 10.0 / 1440);
-    EXPECT_DOUBLE_EQ(mf->pausgrans, 30.0 / 86400);
-    EXPECT_NEAR(mf->ovningsstart, f.tid.nu(), 1e-12);
-    EXPECT_TRUE(mf->MikroCheckTimer->pa());
+    EXPECT_DOUBLE_EQ(schema->ovningstid, 90.0 / 1440);
+    EXPECT_DOUBLE_EQ(schema->mikrotid, 10.0 / 1440);
+    EXPECT_DOUBLE_EQ(schema->pausgrans, 30.0 / 86400);
+    EXPECT_NEAR(schema->ovningsstart, f.tid.nu(), 1e-12);
+    EXPECT_TRUE(schema->MikroCheckTimer->pa());
     EXPECT_TRUE(mf->Installningar->isEnabled());
     EXPECT_TRUE(f.meddelanden.visade.isEmpty());
 }
@@ -75,7 +75,7 @@ TEST_F(Installningsbesok, EditsThatWereNotAppliedDoNotReachTheScheduler) {
     });
     mf->InstallningarClick();
     EXPECT_EQ(Parametrar.intervall, 45);
-    EXPECT_EQ(mf->MainTimer->intervall(), 45 * kMin);
+    EXPECT_EQ(schema->MainTimer->intervall(), 45 * kMin);
     // The visit itself starts the interval anew.
     EXPECT_EQ(tillOvning(), 45 * kMin);
     EXPECT_EQ(lagrat(QStringLiteral("Intervall")), QStringLiteral("45"));

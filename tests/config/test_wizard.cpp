@@ -1,4 +1,3 @@
-#include "app/Main1.h"
 #include "config/wizard.h"
 #include "platform/installningslager.h"
 #include "settings/globalaparametrar.h"
@@ -409,17 +408,14 @@ TEST_F(Wizard, TheCloseBoxSavesNothing) {
     EXPECT_EQ(Parametrar, TParametrar{});
 }
 
-TEST_F(Wizard, ModelPicturesComeFromTheMainWindow) {
-    // Without a main window the frames stay empty.
-    ASSERT_EQ(Mainform, nullptr);
+TEST_F(Wizard, ModelPicturesComeFromTheWindowFactory) {
+    // Without the pictures the frames stay empty.
     EXPECT_TRUE(w->Image5->pixmap().isNull());
 
-    TMainform huvud;
     QPixmap nicke(80, 100), lotta(80, 100);
     nicke.fill(Qt::red);
     lotta.fill(Qt::blue);
-    huvud.Modeller = {nicke, lotta};
-    TUppstartwizard med;
+    TUppstartwizard med({nicke, lotta});
     EXPECT_EQ(med.Image5->pixmap().toImage(), nicke.toImage());
     EXPECT_EQ(med.Image1->pixmap().toImage(), lotta.toImage());
     EXPECT_EQ(med.Image5->size(), QSize(80, 100));

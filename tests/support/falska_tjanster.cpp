@@ -46,7 +46,7 @@ void FalskNotisikon::laggTill(const QIcon& i, const QString& t) {
 void FalskNotisikon::byt(const QIcon& i, const QString& t) {
     ikon = i;
     tips = t;
-    logg.append(QStringLiteral("andra"));
+    logg.append(QStringLiteral("byt"));
 }
 
 void FalskNotisikon::taBort() {
@@ -62,9 +62,15 @@ void FalskAktivitetskalla::startaTangentbord(std::uintptr_t, int meddelande) {
     logg.append(QStringLiteral("KeyboardHook_Start %1").arg(meddelande));
 }
 
-void FalskFonsterfabrik::visaBlinkfonster(bool stannakvar) {
+void FalskFonsterfabrik::visaBlinkfonster(bool stannakvar, std::function<void()> hoppa) {
     senasteStannakvar = stannakvar;
+    hoppaOver = std::move(hoppa);
     oppna(QStringLiteral("Blinkfonster"));
+}
+
+void FalskFonsterfabrik::visaMikropaus(std::function<qint64()> sedan) {
+    sedanTangent = std::move(sedan);
+    oppna(QStringLiteral("Mikropaus"));
 }
 
 void FalskFonsterfabrik::oppna(const QString& namn) {

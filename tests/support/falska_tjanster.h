@@ -71,7 +71,7 @@ public:
     bool synlig = false;
     QIcon ikon;
     QString tips;
-    QStringList logg; // "laggTill", "andra", "taBort" in order
+    QStringList logg; // "laggTill", "byt", "taBort" in order
 };
 
 class FalskAktivitetskalla : public Aktivitetskalla {
@@ -80,7 +80,10 @@ public:
     void startaTangentbord(std::uintptr_t fonster, int meddelande) override;
     void stoppaMus() override { logg.append(QStringLiteral("MouseHook_Stop")); }
     void stoppaTangentbord() override { logg.append(QStringLiteral("KeyboardHook_Stop")); }
-    // A message as the library would deliver it, about input that came alderMs before.
+    // Input of a kind that came alderMs before, as the program hears of it.
+    void tangent(qint64 alderMs = 0) { skicka(kTangentmeddelande, 0, alderMs); }
+    void mus(qint64 alderMs = 0) { skicka(kMusmeddelande, 513, alderMs); }
+    // A raw message as the library would deliver it, about input that came alderMs before.
     void skicka(int meddelande, long forsta = 0, qint64 alderMs = 0) {
         leverera(meddelande, forsta, alderMs);
     }
@@ -101,9 +104,9 @@ class FalskFonsterfabrik : public Fonsterfabrik {
 public:
     void visaUppstartwizard() override { oppna(QStringLiteral("Uppstartwizard")); }
     void visaSplash() override { oppna(QStringLiteral("Splash")); }
-    void visaBlinkfonster(bool stannakvar) override;
+    void visaBlinkfonster(bool stannakvar, std::function<void()> hoppaOver) override;
     void visaOvningsfonster() override { oppna(QStringLiteral("Ovningsfonster")); }
-    void visaMikropaus() override { oppna(QStringLiteral("Mikropaus")); }
+    void visaMikropaus(std::function<qint64()> sedanTangent) override;
     void visaInstallningar() override { oppna(QStringLiteral("Installningar")); }
     void visaTipsa() override { oppna(QStringLiteral("Tipsa")); }
     void visaOnline() override { oppna(QStringLiteral("Online")); }
@@ -112,6 +115,9 @@ public:
     std::map<QString, std::function<void()>> skript;
     QStringList oppnade;
     bool senasteStannakvar = false;
+    // What the scheduler handed the last pre-warning and micro-pause.
+    std::function<void()> hoppaOver;
+    std::function<qint64()> sedanTangent;
 
 private:
     void oppna(const QString& namn);
@@ -179,7 +185,10 @@ private:
     }
     void rapportera(qint64 alder) {
         rapporterad_ = senast_;
-        f_.aktivitet.skicka(slag_ == Inmatning::Mus ? 1025 : 1026, slag_ == Inmatning::Mus ? 513 : 0, alder);
+        if (slag_ == Inmatning::Mus)
+            f_.aktivitet.mus(alder);
+        else
+            f_.aktivitet.tangent(alder);
     }
 
     static constexpr qint64 kSteg = 100;

@@ -9,6 +9,7 @@ Programmiljo::Programmiljo() {
 }
 
 Programmiljo::~Programmiljo() {
+    schema = nullptr;
     mf.reset();
 }
 
@@ -34,6 +35,7 @@ void Programmiljo::katalog(int antal) {
 
 void Programmiljo::starta() {
     mf = std::make_unique<TMainform>();
+    schema = &mf->schema;
     mf->visaPopup = [this](QMenu*) { f.fonster.oppnade.append(QStringLiteral("PopupMenu1")); };
     mf->FormCreate();
 }

@@ -29,4 +29,5 @@ protected:
     Tempmiljo miljo;
     FalskaTjanster f;
     std::unique_ptr<TMainform> mf;
+    Schemalaggare* schema = nullptr; // the main window's scheduler, once started
 };

@@ -1,4 +1,4 @@
-#include "app/schemaregler.h"
+#include "core/schemaregler.h"
 
 #include "platform/klocka.h"
 
@@ -48,18 +48,18 @@ Hopp hoppsort(qint64 hopp) {
     return std::llabs(hopp) <= kFyraMinuter ? Hopp::Kort : Hopp::Langt;
 }
 
-Mikrobeslut mikrobeslut(const Mikrolage& l) {
-    if ((!l.mus && !l.tangent) || !l.aktivitet)
+Mikrobeslut mikrobeslut(const Schematider& l, double nu, Bevakning b) {
+    if ((!b.mus && !b.tangent) || !b.aktivitet)
         return Mikrobeslut::Ingen;
     const qint64 grans = ms(l.pausgrans);
-    const bool musvila = ms(l.nu - l.mustid) > grans;
-    const bool tangentvila = ms(l.nu - l.tangenttid) > grans;
-    if ((l.mus && !l.tangent && musvila) || (l.tangent && !l.mus && tangentvila) ||
-        (l.mus && l.tangent && musvila && tangentvila))
+    const bool musvila = ms(nu - l.mustid) > grans;
+    const bool tangentvila = ms(nu - l.tangenttid) > grans;
+    if ((b.mus && !b.tangent && musvila) || (b.tangent && !b.mus && tangentvila) ||
+        (b.mus && b.tangent && musvila && tangentvila))
         return Mikrobeslut::Vila;
     // Due after more than mikrotid of intensive work, when the exercise is at least two micro-intervals
     // after the start of that work.
-    if (ms(l.nu - l.intensivstart) > ms(l.mikrotid) &&
+    if (ms(nu - l.intensivstart) > ms(l.mikrotid) &&
         ms(l.ovningsstart) + ms(l.ovningstid) >= ms(l.intensivstart) + 2 * ms(l.mikrotid))
         return Mikrobeslut::Dags;
     return Mikrobeslut::Ejannu;

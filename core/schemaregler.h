@@ -3,8 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
-// The scheduler's rules, apart from the window that runs them: times of day and durations are fractions
-// of a day, as the main window keeps them; every comparison is made in whole milliseconds.
+// The scheduler's rules as plain functions: times of day and durations are fractions of a day, as the
+// scheduler keeps them; every comparison is made in whole milliseconds.
 namespace schema {
 
 constexpr qint64 kDygn = 86'400'000;
@@ -40,20 +40,25 @@ enum class Mikrobeslut {
     Ejannu, // not yet
 };
 
-struct Mikrolage {
-    bool mus = false;     // the mouse is watched
-    bool tangent = false; // the keyboard is watched
-    bool aktivitet = false;
-    double nu = 0;
-    double mustid = 0;
-    double tangenttid = 0;
+// The scheduler's times: times of day and durations as fractions of a day. The scheduler is made of
+// them, so the rules read its state as it stands.
+struct Schematider {
+    double tangenttid = 0; // the last key press
+    double mustid = 0;     // the last mouse button or wheel
     double intensivstart = 0;
     double ovningsstart = 0;
     double ovningstid = 0;
     double mikrotid = 0;
     double pausgrans = 0;
 };
-Mikrobeslut mikrobeslut(const Mikrolage& l);
+
+// Which inputs the check watches, and whether any input can be read at all.
+struct Bevakning {
+    bool mus = false;
+    bool tangent = false;
+    bool aktivitet = false;
+};
+Mikrobeslut mikrobeslut(const Schematider& t, double nu, Bevakning b);
 
 // A break that falls due while the user is busy (a fullscreen window is active, or the desktop's
 // do-not-disturb is on) waits: it comes kNad after the last check that found the user busy, so about

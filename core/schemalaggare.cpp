@@ -1,0 +1,368 @@
+#include "core/schemalaggare.h"
+
+#include "catalogue/textklass.h"
+#include "platform/fonsterfabrik.h"
+#include "platform/klocka.h"
+#include "platform/ljud.h"
+#include "platform/tjanster.h"
+#include "settings/globalaparametrar.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using schema::ms;
+
+// In 64 bits: 65 535 minutes (a hand-typed -1) are beyond an int of milliseconds.
+qint64 timerintervall() {
+    return qint64{iBruk(&TParametrar::intervall)} * 60'000;
+}
+
+double mikrotidIBruk() {
+    return tid::minuter(iBruk(&TParametrar::mikrointervall));
+}
+
+double pausgransIBruk() {
+    return tid::sekunder(iBruk(&TParametrar::mikrokanslighet));
+}
+
+double fore(double nu, qint64 alderMs) {
+    return nu - tid::millisekunder(static_cast<double>(alderMs));
+}
+
+// Runs the steps that follow a window also when the window ends with an error.
+template <class Visa, class Efter> void fonsterMedEfterarbete(Visa&& visa, Efter&& efter) {
+    try {
+        visa();
+    } catch (...) {
+        efter();
+        throw;
+    }
+    efter();
+}
+
+} // namespace
+
+Schemalaggare::Schemalaggare(const Tjanster& tjanster, Schemasystemfalt& systemfalt,
+                             Schemaomgivning& omgivning)
+    : tjanster_(tjanster)
+    , systemfalt_(systemfalt)
+    , omgivning_(omgivning) {
+    MainTimer = tjanster_.timers->skapa();
+    MainTimer->sattHandlare([this] { omgivning_.skyddat([this] { MainTimerTimer(); }); });
+    MikroCheckTimer = tjanster_.timers->skapa();
+    MikroCheckTimer->sattIntervall(4000);
+    MikroCheckTimer->sattHandlare([this] { omgivning_.skyddat([this] { MikroCheckTimerTimer(); }); });
+    MikroCheckTimer->sattPa(true);
+}
+
+Schemalaggare::~Schemalaggare() = default;
+
+double Schemalaggare::nu() const {
+    return tjanster_.klocka->nu();
+}
+
+// ---- Start-up ----
+
+void Schemalaggare::starta() {
+    MainTimer->sattIntervall(timerintervall());
+    MainTimer->sattPa(true);
+    const double t = nu();
+    intensivstart = t;
+    mikrotid = mikrotidIBruk();
+    pausgrans = pausgransIBruk();
+    tangenttid = t;
+    mustid = t;
+    ovningsstart = t;
+    BeraknaOvningstid();
+}
+
+void Schemalaggare::startaAktivitet(std::uintptr_t fonster) {
+    Aktivitetskalla* aktivitet = tjanster_.aktivitet;
+    aktivitet->startaInmatning(fonster, [this](Inmatning slag, qint64 alder) { inmatning(slag, alder); });
+    forraVagg = nu();
+    forraMonoton = tjanster_.klocka->monotonMs();
+    tjanster_.klocka->sattVidUppvaknande([this] { omgivning_.skyddat([this] { tidshopp(nu()); }); });
+}
+
+void Schemalaggare::stoppaAktivitet() {
+    tjanster_.aktivitet->stoppaMus();
+    tjanster_.aktivitet->stoppaTangentbord();
+    tjanster_.aktivitet->sattMottagare(nullptr);
+    tjanster_.klocka->sattVidUppvaknande(nullptr);
+}
+
+// ---- Modes ----
+
+void Schemalaggare::aktivera(bool manuell) {
+    systemfalt_.blinka(false);
+    systemfalt_.sattIkon(manuell ? 3 : 0);
+    if (lageavstangd)
+        ovningsstart = nu();
+    lagemanuell = manuell;
+    lageavstangd = false;
+    MikroCheckTimer->sattPa(true);
+    MainTimer->sattIntervall(timerintervall());
+    intensivstart = nu();
+    MainTimer->sattPa(true);
+    systemfalt_.uppdateraTips(nu());
+    SparaInstallningar();
+}
+
+void Schemalaggare::avstang() {
+    systemfalt_.blinka(false);
+    systemfalt_.sattIkon(1);
+    lagemanuell = false;
+    lageavstangd = true;
+    MainTimer->sattPa(false);
+    MikroCheckTimer->sattPa(false);
+    ovningsvantan_.slapp();
+    mikrovantan_.slapp();
+    systemfalt_.uppdateraTips(nu());
+    SparaInstallningar();
+}
+
+// ---- Activity ----
+
+void Schemalaggare::inmatning(Inmatning slag, qint64 alderMs) {
+    (slag == Inmatning::Mus ? mustid : tangenttid) = fore(nu(), alderMs);
+}
+
+bool Schemalaggare::harAktivitet() const {
+    return tjanster_.aktivitet->sort() != Aktivitetssort::Ingen;
+}
+
+void Schemalaggare::lasTomgang(double t) {
+    if (const std::optional<qint64> vila = tjanster_.aktivitet->tomgangMs()) {
+        mustid = fore(t, *vila);
+        tangenttid = mustid;
+    }
+}
+
+void Schemalaggare::lasSenaste(double t) {
+    Aktivitetskalla* aktivitet = tjanster_.aktivitet;
+    if (const std::optional<qint64> sedan = aktivitet->sedanMs(Inmatning::Mus))
+        mustid = fore(t, *sedan);
+    if (const std::optional<qint64> sedan = aktivitet->sedanMs(Inmatning::Tangent))
+        tangenttid = fore(t, *sedan);
+}
+
+qint64 Schemalaggare::sedanTangentMs() {
+    const double t = nu();
+    lasSenaste(t);
+    return std::llround((t - tangenttid) * tid::kMsPerDygn);
+}
+
+void Schemalaggare::tidshopp(double t) {
+    const qint64 monoton = tjanster_.klocka->monotonMs();
+    const qint64 hopp = schema::tidshopp(forraVagg, t, forraMonoton, monoton);
+    forraVagg = t;
+    forraMonoton = monoton;
+    const schema::Hopp sort = schema::hoppsort(hopp);
+    if (sort == schema::Hopp::Inget)
+        return;
+    // Time without input: a natural pause, and after more than 4 minutes a new exercise interval.
+    intensivstart = t;
+    mustid = std::min(mustid, t);
+    tangenttid = std::min(tangenttid, t);
+    if (sort == schema::Hopp::Kort) {
+        // The timer did not count the jump: the countdown follows it.
+        ovningsstart += tid::millisekunder(static_cast<double>(hopp));
+        return;
+    }
+    ovningsstart = t;
+    if (MainTimer->pa()) {
+        MainTimer->sattPa(false);
+        MainTimer->sattPa(true);
+    }
+}
+
+bool Schemalaggare::tomgangsregel(double t) const {
+    return harAktivitet() && Parametrar.timertyp && schema::tomgang(t, mustid, tangenttid);
+}
+
+QString Schemalaggare::nedrakning(double t) const {
+    return schema::nedrakning(t, ovningsstart, ovningstid);
+}
+
+// ---- The exercise timer and the series ----
+
+void Schemalaggare::ateraktivera() {
+    ovningsvantan_.slapp();
+    MainTimer->sattIntervall(timerintervall());
+    if (!lageavstangd) {
+        MikroCheckTimer->sattPa(true);
+        MainTimer->sattPa(true);
+    }
+}
+
+bool Schemalaggare::vantar(schema::Vantan& vantan, double t) {
+    // The desktop is asked only here, when a break is due or waits.
+    return vantan.haller(ms(t), Parametrar.vantahelskarm && omgivning_.upptagen());
+}
+
+void Schemalaggare::MainTimerTimer() {
+    const double t = nu();
+    lasTomgang(t);
+    lasSenaste(t);
+    if (tomgangsregel(t)) {
+        ovningsvantan_.slapp();
+        intensivstart = t;
+        ovningsstart = t;
+        return;
+    }
+    if (vantar(ovningsvantan_, t)) {
+        // The micro-pause check looks again; the exercise timer waits with it.
+        MainTimer->sattPa(false);
+        return;
+    }
+    kommerOvning();
+}
+
+void Schemalaggare::efterSerie() {
+    if (lagemanuell) {
+        systemfalt_.blinka(false);
+        systemfalt_.sattIkon(3);
+    }
+}
+
+void Schemalaggare::kommerOvning() {
+    MainTimer->sattPa(false);
+    systemfalt_.sattOvanu(false);
+    MikroCheckTimer->sattPa(false);
+
+    if (Parametrar.varningsfonster || lagemanuell) {
+        const bool stannakvar = lagemanuell;
+        if (lagemanuell)
+            systemfalt_.blinka(true);
+        tjanster_.fonster->visaBlinkfonster(stannakvar, [this] { HoppaOver(); });
+        // "Avsluta" from the menu while the pre-warning showed: no series, nothing chosen or saved.
+        if (omgivning_.avslutBegart())
+            return;
+    } else if (Parametrar.signal) {
+        Ljud* ljud = tjanster_.ljud;
+        ljud->pip();
+        tjanster_.klocka->sov(400);
+        ljud->pip();
+        tjanster_.klocka->sov(100);
+        ljud->pip();
+    }
+
+    if (!hoppaover) {
+        serie();
+        return;
+    }
+    systemfalt_.MenyPa();
+    intensivstart = nu();
+    ovningsstart = intensivstart;
+    ateraktivera();
+    hoppaover = false;
+    efterSerie();
+}
+
+void Schemalaggare::serie() {
+    avbrytserie = false;
+    MikroCheckTimer->sattPa(false);
+    MainTimer->sattPa(false);
+    systemfalt_.MenyAv();
+
+    quint16 antal = 0;
+    for (;;) {
+        ++antal;
+        const quint16 film = Katalog->ValjNastaFilm(modellIBruk());
+        if (film == 0) {
+            omgivning_.upplysning(
+                QStringLiteral("Inga övningar kan visas just nu. Välj övningar under Inställningar."));
+            efterSerie();
+            break;
+        }
+        Parametrar.Nuvarandeovning = film;
+        fonsterMedEfterarbete([this] { tjanster_.fonster->visaOvningsfonster(); },
+                              [this] {
+                                  efterSerie();
+                                  SparaInstallningar();
+                              });
+        // A stored count of 0 (never accepted by the settings dialog) gives one window, not 65 536.
+        if (antal >= Parametrar.antalpergang || avbrytserie || omgivning_.avslutBegart())
+            break;
+    }
+
+    systemfalt_.MenyPa();
+    intensivstart = nu();
+    ovningsstart = intensivstart;
+    ateraktivera();
+}
+
+void Schemalaggare::installningar() {
+    MainTimer->sattPa(false);
+    MikroCheckTimer->sattPa(false);
+    systemfalt_.MenyAv();
+    fonsterMedEfterarbete([this] { tjanster_.fonster->visaInstallningar(); },
+                          [this] {
+                              systemfalt_.MenyPa();
+                              MainTimer->sattIntervall(timerintervall());
+                              mikrotid = mikrotidIBruk();
+                              pausgrans = pausgransIBruk();
+                          });
+    ovningsstart = nu();
+    intensivstart = ovningsstart;
+    BeraknaOvningstid();
+    ateraktivera();
+}
+
+void Schemalaggare::HoppaOver() {
+    hoppaover = true;
+}
+
+void Schemalaggare::BeraknaOvningstid() {
+    ovningstid = tid::minuter(iBruk(&TParametrar::intervall));
+}
+
+// ---- Micro-pauses ----
+
+void Schemalaggare::MikroCheckTimerTimer() {
+    const double t = nu();
+    tidshopp(t);
+    lasTomgang(t);
+    lasSenaste(t);
+    systemfalt_.uppdateraTips(t);
+    if (tomgangsregel(t)) {
+        MainTimer->sattPa(false);
+        if (!lageavstangd)
+            MainTimer->sattPa(true);
+        intensivstart = t;
+        ovningsstart = t;
+        ovningsvantan_.slapp();
+    }
+    if (t < intensivstart) {
+        intensivstart = t;
+        mustid = t;
+        tangenttid = t;
+    }
+    if (ovningsvantan_.pagar() && !vantar(ovningsvantan_, t)) {
+        kommerOvning();
+        return;
+    }
+    const schema::Mikrobeslut beslut = schema::mikrobeslut(
+        *this, t,
+        {.mus = Parametrar.muskontroll, .tangent = Parametrar.keykontroll, .aktivitet = harAktivitet()});
+    if (beslut == schema::Mikrobeslut::Vila)
+        intensivstart = t;
+    if (beslut == schema::Mikrobeslut::Dags) {
+        if (vantar(mikrovantan_, t))
+            return;
+        MikroCheckTimer->sattPa(false);
+        systemfalt_.sattOvanu(false);
+        fonsterMedEfterarbete(
+            [this] { tjanster_.fonster->visaMikropaus([this] { return sedanTangentMs(); }); },
+            [this] {
+                systemfalt_.sattOvanu(true);
+                intensivstart = nu();
+                if (!lageavstangd)
+                    MikroCheckTimer->sattPa(true);
+            });
+    } else {
+        mikrovantan_.slapp();
+    }
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/schemaregler.h"
+#include "platform/aktivitetskalla.h"
+#include "platform/periodtimer.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+struct Tjanster;
+
+// What the scheduler tells the tray and its menu.
+class Schemasystemfalt {
+public:
+    virtual ~Schemasystemfalt() = default;
+    // Icon i of Iconer: 0 Aktiverad, 1 Avstängd, 2 blinking on red, 3 Manuell.
+    virtual void sattIkon(int index) = 0;
+    // The blinking of a pre-warning that waits for a click in Manuell.
+    virtual void blinka(bool pa) = 0;
+    // The countdown has moved: a tray that shows the tooltip unasked is kept current.
+    virtual void uppdateraTips(double nu) = 0;
+    // Ovanu, Installningar, Tips, RastOnline and Om, disabled or enabled together.
+    virtual void MenyAv() = 0;
+    virtual void MenyPa() = 0;
+    // Ovanu alone, around a micro-pause and a pre-warning.
+    virtual void sattOvanu(bool pa) = 0;
+};
+
+// What the scheduler asks of the desktop beyond the seams it holds.
+class Schemaomgivning {
+public:
+    virtual ~Schemaomgivning() = default;
+    // A fullscreen window is active or the desktop's do-not-disturb is on.
+    virtual bool upptagen() = 0;
+    // The end of the program has been requested: no further window opens.
+    virtual bool avslutBegart() = 0;
+    // A plain notice, "Rastino" as its caption.
+    virtual void upplysning(const QString& text) = 0;
+    // Runs a timer's handler under the top-level error report: an error ends the handler only.
+    virtual void skyddat(const std::function<void()>& handlare) = 0;
+};
+
+// The break scheduler: the modes, the activity stamps, the exercise timer and its series, the
+// micro-pause check, the waits and the clock jumps. Its times are the Schematider it is made of. It
+// reaches the clock, the timers, the windows, the activity source and the sound through the seams in
+// force (read at each use), the tray through Schemasystemfalt.
+class Schemalaggare : public schema::Schematider {
+public:
+    Schemalaggare(const Tjanster& tjanster, Schemasystemfalt& systemfalt, Schemaomgivning& omgivning);
+    ~Schemalaggare();
+    Schemalaggare(const Schemalaggare&) = delete;
+    Schemalaggare& operator=(const Schemalaggare&) = delete;
+
+    // Start-up: the exercise timer and the times from the settings, all stamps now.
+    void starta();
+    // The activity source with the window its library posts to, and the clock's wake-up.
+    void startaAktivitet(std::uintptr_t fonster);
+    void stoppaAktivitet();
+
+    // The mode operations; each saves the settings.
+    void aktivera(bool manuell);
+    void avstang();
+
+    // Input of a kind that came alderMs ago.
+    void inmatning(Inmatning slag, qint64 alderMs = 0);
+
+    void MainTimerTimer();
+    // Steps 2 on of the exercise timer: warning, then the series or the skip.
+    void kommerOvning();
+    // One exercise series now, then the intervals start anew.
+    void serie();
+    // The settings dialog, then both intervals start anew from the settings.
+    void installningar();
+    void HoppaOver();
+    void BeraknaOvningstid();
+    void MikroCheckTimerTimer();
+
+    // The idle rule: only with "timertyp" on; idle when both inputs have rested more than 4 minutes.
+    bool tomgangsregel(double nu) const;
+    // Whether the desktop lets the program read any activity at all.
+    bool harAktivitet() const;
+    // An idle-time source's answer, as both activity stamps.
+    void lasTomgang(double nu);
+    // The library's word on its newest input of each kind, as the stamps: between its notifications,
+    // which under steady input come every two seconds, it tells when the input really came.
+    void lasSenaste(double nu);
+    // Milliseconds since the last key press, asked of the source now.
+    qint64 sedanTangentMs();
+    // A suspend or a clock set by hand: the wall clock has moved against the monotonic one.
+    void tidshopp(double nu);
+    // The hover text of the tray icon at a given moment.
+    QString nedrakning(double nu) const;
+    double nu() const;
+
+    std::unique_ptr<Periodtimer> MainTimer;
+    std::unique_ptr<Periodtimer> MikroCheckTimer;
+    bool hoppaover = false;
+    // The two clocks at the last look, to see a jump between them.
+    double forraVagg = 0;
+    qint64 forraMonoton = 0;
+
+private:
+    void ateraktivera();
+    void efterSerie();
+    // Whether a due break waits for the user to leave a fullscreen window or do-not-disturb.
+    bool vantar(schema::Vantan& vantan, double nu);
+
+    const Tjanster& tjanster_;
+    Schemasystemfalt& systemfalt_;
+    Schemaomgivning& omgivning_;
+    schema::Vantan ovningsvantan_;
+    schema::Vantan mikrovantan_;
+};
