@@ -156,19 +156,7 @@ void TMainform::FormCreate() {
     schema.startaAktivitet(ikondata.fonster);
     uppstartklar = true;
 
-    switch (Parametrar.mode) {
-    case 0:
-        AktiveradClick();
-        break;
-    case 1:
-        ManuellClick();
-        break;
-    case 2:
-        AvstangdClick();
-        break;
-    default:
-        break;
-    }
+    schema.aterstallLage();
     if (Parametrar.mode == 2 &&
         ruta::fraga(QStringLiteral("Då Ni senast använde Rastino var programmet inaktiverat. \r\r"
                                    "Vill du aktivera Rastino igen?"),

@@ -123,6 +123,22 @@ void Schemalaggare::avstang() {
     SparaInstallningar();
 }
 
+void Schemalaggare::aterstallLage() {
+    switch (Parametrar.mode) {
+    case 0:
+        aktivera(false);
+        break;
+    case 1:
+        aktivera(true);
+        break;
+    case 2:
+        avstang();
+        break;
+    default:
+        break;
+    }
+}
+
 // ---- Activity ----
 
 void Schemalaggare::inmatning(Inmatning slag, qint64 alderMs) {

@@ -62,6 +62,8 @@ public:
     // The mode operations; each saves the settings.
     void aktivera(bool manuell);
     void avstang();
+    // The stored mode "mode" at start-up; a value outside 0 to 2 runs no mode operation.
+    void aterstallLage();
 
     // Input of a kind that came alderMs ago.
     void inmatning(Inmatning slag, qint64 alderMs = 0);

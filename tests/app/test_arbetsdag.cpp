@@ -1,9 +1,9 @@
-// A working day through the real main window on simulated time. The expected times are worked out by
+// A working day through the scheduler on simulated time. The expected times are worked out by
 // hand from the rules: checks every 4 s from the moment the check timer was last switched on, a
 // micro-pause at the first check more than 15 minutes into a period of intensive work, left out when
 // the exercise falls due less than 30 minutes after the period's start, a series every 45 minutes
 // that restarts both counts, natural pauses longer than 20 s, the idle rule over lunch.
-#include "tests/support/programmiljo.h"
+#include "tests/support/schemamiljo.h"
 
 #include <functional>
 
@@ -23,7 +23,7 @@ constexpr qint64 tid(int h, int m, int s = 0) {
     return ((h * 60LL + m) * 60 + s) * 1000;
 }
 
-class Arbetsdag : public Programmiljo {
+class Arbetsdag : public Schemamiljo {
 protected:
     void SetUp() override { katalog(14); }
 

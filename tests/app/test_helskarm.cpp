@@ -1,11 +1,11 @@
-#include "tests/support/programmiljo.h"
+#include "tests/support/schemamiljo.h"
 
 namespace {
 
 constexpr qint64 kMin = 60'000;
 
 // A break due while the user is busy with a fullscreen window or do-not-disturb waits for the desktop.
-class Helskarm : public Programmiljo {
+class Helskarm : public Schemamiljo {
 protected:
     void SetUp() override { katalog(3); }
     void startaMed(const QMap<QString, QString>& andringar = {}) {
@@ -42,7 +42,6 @@ protected:
 TEST_F(Helskarm, ExerciseWaitsForFullscreenOrDoNotDisturbAndComesAfterTheGrace) {
     for (const bool helskarmsfonster : {true, false}) {
         SCOPED_TRACE(helskarmsfonster ? "fullscreen" : "do not disturb");
-        mf.reset();
         f.fonster.oppnade.clear();
         f.ljud.tider.clear();
         helskarmFall_ = helskarmsfonster;
@@ -55,7 +54,7 @@ TEST_F(Helskarm, ExerciseWaitsForFullscreenOrDoNotDisturbAndComesAfterTheGrace) 
         EXPECT_TRUE(f.ljud.tider.isEmpty());
         EXPECT_FALSE(schema->MainTimer->pa());
         EXPECT_TRUE(schema->MikroCheckTimer->pa());
-        EXPECT_TRUE(mf->Ovanu->isEnabled());
+        EXPECT_TRUE(falt.ovanu);
 
         // Busy again during the grace: the grace starts anew.
         upptagen(false);
@@ -93,7 +92,6 @@ TEST_F(Helskarm, SettingOffOrFreeDesktopBreaksComeAtOnce) {
         bool helskarmsfonster;
     } const fall[] = {{"0", true}, {"1", false}};
     for (const Fall& c : fall) {
-        mf.reset();
         f.fonster.oppnade.clear();
         f.skrivbord.fragor = 0;
         startaMed({{"vantahelskarm", c.vanta}});
@@ -125,7 +123,6 @@ TEST_F(Helskarm, RestingDuringTheWaitDropsTheBreak) {
 TEST_F(Helskarm, MicroPauseWaitsTheSameWay) {
     // The fullscreen window leaves after five minutes, or stays for good.
     for (const bool slutar : {true, false}) {
-        mf.reset();
         f.fonster.oppnade.clear();
         startaMed({{"Intervall", "180"}});
         f.skrivbord.helskarmsfonster = true;

@@ -1,4 +1,5 @@
 #include "tests/support/programmiljo.h"
+#include "tests/support/schemamiljo.h"
 
 #include "platform/klocka.h"
 #include "platform/rastfel.h"
@@ -7,7 +8,8 @@ namespace {
 
 constexpr qint64 kMin = 60'000;
 
-class Schemalaggare : public Programmiljo {
+// The scheduler alone: its tray is the fake that keeps what it was told.
+class Schemalaggare : public Schemamiljo {
 protected:
     void SetUp() override { katalog(5); }
     void startaMed(const QMap<QString, QString>& andra = {}) {
@@ -76,27 +78,27 @@ TEST_F(Schemalaggare, ModeOperationsAndTheCountdown) {
     startaMed({{"timertyp", "0"}});
     f.tid.framatMin(10);
     // Between Aktiverad and Manuell the countdown runs on.
-    mf->ManuellClick();
+    schema->aktivera(true);
     EXPECT_EQ(tillOvning(), 35 * kMin);
     EXPECT_TRUE(lagemanuell);
-    EXPECT_EQ(mf->ikonindex, 3);
+    EXPECT_EQ(falt.ikon, 3);
     EXPECT_NEAR(schema->intensivstart, f.tid.nu(), 1e-12);
     f.tid.framatMin(5);
-    mf->AktiveradClick();
+    schema->aktivera(false);
     EXPECT_EQ(tillOvning(), 30 * kMin);
     EXPECT_EQ(lagrat("Mode"), "0");
     // Avstängd stops both timers and leaves the times.
     const double start = schema->ovningsstart;
-    mf->AvstangdClick();
+    schema->avstang();
     EXPECT_FALSE(schema->MainTimer->pa());
     EXPECT_FALSE(schema->MikroCheckTimer->pa());
-    EXPECT_EQ(mf->ikonindex, 1);
+    EXPECT_EQ(falt.ikon, 1);
     EXPECT_EQ(schema->ovningsstart, start);
     EXPECT_EQ(lagrat("Mode"), "2");
     // Leaving it starts a fresh interval.
     f.tid.framatMin(100);
     EXPECT_EQ(antal("Ovningsfonster"), 0);
-    mf->ManuellClick();
+    schema->aktivera(true);
     EXPECT_EQ(tillOvning(), 45 * kMin);
     EXPECT_NEAR(schema->ovningsstart, f.tid.nu(), 1e-12);
     EXPECT_EQ(lagrat("Mode"), "1");
@@ -109,7 +111,6 @@ TEST_F(Schemalaggare, SeriesCountsWindowsAndAvbrytEndsIt) {
         int vantat;
     } const fall[] = {{1, 0, 1}, {3, 0, 3}, {3, 2, 2}, {3, 1, 1}, {5, 0, 5}, {0, 0, 1}};
     for (const Fall& c : fall) {
-        mf.reset();
         f.fonster.oppnade.clear();
         startaMed({{"antalpergang", QString::number(c.antalpergang)}, {"timertyp", "0"}});
         int fonster = 0;
@@ -117,8 +118,8 @@ TEST_F(Schemalaggare, SeriesCountsWindowsAndAvbrytEndsIt) {
         f.fonster.skript["Ovningsfonster"] = [&] {
             ++fonster;
             filmer.append(Parametrar.Nuvarandeovning);
-            EXPECT_FALSE(mf->Ovanu->isEnabled());
-            EXPECT_FALSE(mf->Installningar->isEnabled());
+            EXPECT_FALSE(falt.ovanu);
+            EXPECT_FALSE(falt.meny);
             EXPECT_FALSE(schema->MainTimer->pa());
             EXPECT_FALSE(schema->MikroCheckTimer->pa());
             if (fonster == c.avbrytI)
@@ -127,7 +128,7 @@ TEST_F(Schemalaggare, SeriesCountsWindowsAndAvbrytEndsIt) {
         f.tid.framatMin(45);
         EXPECT_EQ(fonster, c.vantat) << c.antalpergang << " " << c.avbrytI;
         EXPECT_EQ(lagrat("Nuvarandeovning").toUShort(), filmer.last());
-        EXPECT_TRUE(mf->Ovanu->isEnabled());
+        EXPECT_TRUE(falt.ovanu);
         EXPECT_EQ(tillOvning(), 45 * kMin);
     }
 }
@@ -147,7 +148,6 @@ TEST_F(Schemalaggare, PreWarnings) {
         {"Manuell always blinks", "1", "0", "1", true, 0},
     };
     for (const Fall& c : fall) {
-        mf.reset();
         f.fonster.oppnade.clear();
         f.ljud.tider.clear();
         startaMed({{"Mode", c.mode},
@@ -157,9 +157,9 @@ TEST_F(Schemalaggare, PreWarnings) {
         bool ovanuUnderVarning = true;
         bool ikonloop = false;
         f.fonster.skript["Blinkfonster"] = [&] {
-            ovanuUnderVarning = mf->Ovanu->isEnabled();
-            ikonloop = mf->Ikonloop->pa();
-            EXPECT_TRUE(mf->Installningar->isEnabled());
+            ovanuUnderVarning = falt.ovanu;
+            ikonloop = falt.blinkar;
+            EXPECT_TRUE(falt.meny);
             EXPECT_FALSE(schema->MainTimer->pa());
             EXPECT_FALSE(schema->MikroCheckTimer->pa());
         };
@@ -185,14 +185,14 @@ TEST_F(Schemalaggare, ManuellWithoutAClickSkipsTheExercise) {
     f.fonster.skript["Blinkfonster"] = [&] {
         // The window gives up waiting: 60 seconds of blinking.
         f.tid.framatSek(60);
-        mf->HoppaOver();
+        schema->HoppaOver();
     };
     f.tid.framatMin(45);
     EXPECT_EQ(f.fonster.oppnade, QStringList{"Blinkfonster"});
     EXPECT_FALSE(schema->hoppaover);
-    EXPECT_FALSE(mf->Ikonloop->pa());
-    EXPECT_EQ(mf->ikonindex, 3);
-    EXPECT_TRUE(mf->Ovanu->isEnabled());
+    EXPECT_FALSE(falt.blinkar);
+    EXPECT_EQ(falt.ikon, 3);
+    EXPECT_TRUE(falt.ovanu);
     EXPECT_EQ(tillOvning(), 45 * kMin);
     EXPECT_NEAR(schema->ovningsstart, f.tid.nu(), 1e-12);
 }
@@ -203,29 +203,28 @@ TEST_F(Schemalaggare, ManuellKeepsBlinkingThroughTheFirstExerciseWindow) {
     QList<int> ikon;
     f.fonster.skript["Blinkfonster"] = [&] { f.tid.framatSek(3); };
     f.fonster.skript["Ovningsfonster"] = [&] {
-        blinkar.append(mf->Ikonloop->pa());
+        blinkar.append(falt.blinkar);
         f.tid.framatSek(2);
-        ikon.append(mf->ikonindex);
+        ikon.append(falt.ikon);
     };
     f.tid.framatMin(45);
     EXPECT_EQ(blinkar, (QList<bool>{true, false}));
-    EXPECT_EQ(mf->ikonindex, 3);
+    EXPECT_EQ(falt.ikon, 3);
 }
 
 TEST_F(Schemalaggare, OvaNuInAvstangdRunsTheSeriesAndLeavesTheTimersOff) {
     startaMed();
-    mf->AvstangdClick();
-    mf->OvanuClick();
+    schema->avstang();
+    schema->serie();
     EXPECT_EQ(antal("Ovningsfonster"), 1);
     EXPECT_FALSE(schema->MainTimer->pa());
     EXPECT_FALSE(schema->MikroCheckTimer->pa());
-    EXPECT_TRUE(mf->Ovanu->isEnabled());
+    EXPECT_TRUE(falt.ovanu);
 }
 
 TEST_F(Schemalaggare, NoFilmToOfferShowsTheNoticeAndReArms) {
     // In Manuell the series ends as every series does there: no blinking, icon 3.
     for (const char* mode : {"0", "1"}) {
-        mf.reset();
         f.meddelanden.visade.clear();
         katalog(0);
         startaMed({{"timertyp", "0"}, {"Mode", mode}});
@@ -236,23 +235,23 @@ TEST_F(Schemalaggare, NoFilmToOfferShowsTheNoticeAndReArms) {
                   QStringLiteral("Inga övningar kan visas just nu. Välj övningar under Inställningar."));
         EXPECT_EQ(f.meddelanden.visade[0].rubrik, QStringLiteral("Rastino"));
         EXPECT_EQ(tillOvning(), 45 * kMin);
-        EXPECT_TRUE(mf->Ovanu->isEnabled());
+        EXPECT_TRUE(falt.ovanu);
         f.tid.framatSek(3);
-        EXPECT_FALSE(mf->Ikonloop->pa()) << mode;
-        EXPECT_EQ(mf->ikonindex, QString(mode) == "1" ? 3 : 0) << mode;
+        EXPECT_FALSE(falt.blinkar) << mode;
+        EXPECT_EQ(falt.ikon, QString(mode) == "1" ? 3 : 0) << mode;
     }
 }
 
 TEST_F(Schemalaggare, AnEmptyModelNameChoosesAmongEveryModelAndStaysStored) {
     // What a file without modellnamn reads as: the films are drawn as under "Slumpmässig".
     startaMed({{"timertyp", "0"}, {"modellnamn", ""}});
-    mf->OvanuClick();
+    schema->serie();
     EXPECT_EQ(antal("Ovningsfonster"), 1);
     EXPECT_TRUE(f.meddelanden.visade.isEmpty());
     f.tid.framatMin(45);
     EXPECT_EQ(antal("Ovningsfonster"), 2);
     // A save at a mode change writes back what was read, not a value of its own.
-    mf->ManuellClick();
+    schema->aktivera(true);
     EXPECT_EQ(lagrat(QStringLiteral("modellnamn")), QString());
 }
 
@@ -260,30 +259,30 @@ TEST_F(Schemalaggare, SettingsDialogRestartsBothIntervalsFromTheSettings) {
     startaMed({{"timertyp", "0"}});
     f.tid.framatMin(30);
     f.fonster.skript["Installningar"] = [&] {
-        EXPECT_FALSE(mf->Ovanu->isEnabled());
+        EXPECT_FALSE(falt.ovanu);
         EXPECT_FALSE(schema->MainTimer->pa());
         Parametrar.intervall = 180;
         Parametrar.mikrointervall = 5;
         Parametrar.mikrokanslighet = 10;
         f.tid.framatMin(20);
     };
-    mf->InstallningarClick();
+    schema->installningar();
     EXPECT_EQ(schema->MainTimer->intervall(), 10'800'000);
     EXPECT_DOUBLE_EQ(schema->ovningstid, 0.125);
     EXPECT_DOUBLE_EQ(schema->mikrotid, 5.0 / 1440);
     EXPECT_DOUBLE_EQ(schema->pausgrans, 10.0 / 86400);
     EXPECT_EQ(tillOvning(), 180 * kMin);
     EXPECT_NEAR(schema->intensivstart, f.tid.nu(), 1e-12);
-    EXPECT_TRUE(mf->Ovanu->isEnabled());
+    EXPECT_TRUE(falt.ovanu);
     EXPECT_EQ(antal("Ovningsfonster"), 0);
 
     // Unchanged settings restart the intervals too; in Avstängd the timers stay off.
     f.fonster.skript.erase("Installningar");
     f.tid.framatMin(60);
-    mf->InstallningarClick();
+    schema->installningar();
     EXPECT_EQ(tillOvning(), 180 * kMin);
-    mf->AvstangdClick();
-    mf->InstallningarClick();
+    schema->avstang();
+    schema->installningar();
     EXPECT_FALSE(schema->MainTimer->pa());
     EXPECT_FALSE(schema->MikroCheckTimer->pa());
 }
@@ -291,50 +290,18 @@ TEST_F(Schemalaggare, SettingsDialogRestartsBothIntervalsFromTheSettings) {
 TEST_F(Schemalaggare, AnErrorEscapingTheExerciseWindowLeavesTheTimersOff) {
     startaMed({{"antalpergang", "3"}, {"timertyp", "0"}});
     f.fonster.skript["Ovningsfonster"] = [] { throw Rastfel(QStringLiteral("trasig film")); };
-    EXPECT_THROW(mf->OvanuClick(), Rastfel);
+    EXPECT_THROW(schema->serie(), Rastfel);
     EXPECT_EQ(antal("Ovningsfonster"), 1);
-    EXPECT_FALSE(mf->Ovanu->isEnabled());
+    EXPECT_FALSE(falt.ovanu);
     EXPECT_FALSE(schema->MainTimer->pa());
     // The window's own release steps did run: the settings were saved with the film.
     EXPECT_EQ(lagrat("Nuvarandeovning").toUShort(), Parametrar.Nuvarandeovning);
     // Through the timer the error reaches the top-level report and the program runs on.
-    mf->AktiveradClick();
+    schema->aktivera(false);
     f.tid.framatMin(45);
     ASSERT_FALSE(f.meddelanden.visade.isEmpty());
     EXPECT_EQ(f.meddelanden.visade.last().text, QStringLiteral("trasig film"));
     EXPECT_EQ(f.meddelanden.visade.last().ikon, Ikon::Fel);
-}
-
-TEST_F(Schemalaggare, MenuItemsAroundEachWindow) {
-    startaMed();
-    struct Fall {
-        const char* fonster;
-        std::function<void()> oppna;
-        bool ovanu, ovriga, mikrocheck;
-    };
-    const std::vector<Fall> fall = {
-        {"Tipsa", [&] { mf->TipsClick(); }, false, false, true},
-        {"Online", [&] { mf->RastOnlineClick(); }, false, false, true},
-        {"Om", [&] { mf->OmClick(); }, false, false, true},
-        {"Mikropaus", [&] { mf->MikropausNu1Click(); }, true, true, true},
-        {"Installningar", [&] { mf->InstallningarClick(); }, false, false, false},
-    };
-    for (const Fall& c : fall) {
-        bool sett = false;
-        f.fonster.skript[c.fonster] = [&] {
-            sett = true;
-            EXPECT_EQ(mf->Ovanu->isEnabled(), c.ovanu) << c.fonster;
-            for (QAction* a : {mf->Installningar, mf->Tips, mf->RastOnline, mf->Om})
-                EXPECT_EQ(a->isEnabled(), c.ovriga) << c.fonster;
-            for (QAction* a : {mf->Aktiverad, mf->Manuell, mf->Avstangd, mf->Avsluta})
-                EXPECT_TRUE(a->isEnabled()) << c.fonster;
-            EXPECT_EQ(schema->MikroCheckTimer->pa(), c.mikrocheck) << c.fonster;
-        };
-        c.oppna();
-        EXPECT_TRUE(sett) << c.fonster;
-        for (QAction* a : {mf->Ovanu, mf->Installningar, mf->Tips, mf->RastOnline, mf->Om})
-            EXPECT_TRUE(a->isEnabled()) << c.fonster;
-    }
 }
 
 // ---- The micro-pause check ----
@@ -345,15 +312,14 @@ TEST_F(Schemalaggare, MicroPauseOnlyWhenTheExerciseIsNotDueTooSoon) {
         bool mikropaus;
     } const fall[] = {{20, false}, {29, false}, {30, true}, {45, true}};
     for (const Fall& c : fall) {
-        mf.reset();
         f.fonster.oppnade.clear();
         startaMed({{"Intervall", QString::number(c.intervall)}, {"timertyp", "0"}});
         double oppnad = -1;
         f.fonster.skript["Mikropaus"] = [&] {
             oppnad = f.tid.nu();
             EXPECT_FALSE(schema->MikroCheckTimer->pa());
-            EXPECT_FALSE(mf->Ovanu->isEnabled());
-            EXPECT_TRUE(mf->Installningar->isEnabled());
+            EXPECT_FALSE(falt.ovanu);
+            EXPECT_TRUE(falt.meny);
             EXPECT_TRUE(schema->MainTimer->pa());
             f.tid.framatSek(60);
         };
@@ -366,7 +332,7 @@ TEST_F(Schemalaggare, MicroPauseOnlyWhenTheExerciseIsNotDueTooSoon) {
             EXPECT_GT(efter, 15 * kMin);
             EXPECT_LE(efter, 15 * kMin + 4'000);
             EXPECT_TRUE(schema->MikroCheckTimer->pa());
-            EXPECT_TRUE(mf->Ovanu->isEnabled());
+            EXPECT_TRUE(falt.ovanu);
             EXPECT_NEAR(schema->intensivstart, oppnad + 60.0 / 86'400, 1e-9);
         }
     }
@@ -386,7 +352,6 @@ TEST_F(Schemalaggare, NaturalPausesByTheWatchedInputs) {
         {"1", "0", "klick", true},  {"1", "0", "drag", false}, {"0", "0", "skriv", false},
     };
     for (const Fall& c : fall) {
-        mf.reset();
         f.fonster.oppnade.clear();
         startaMed({{"muskontroll", c.mus}, {"keykontroll", c.key}, {"timertyp", "0"}});
         const QString gor = QString::fromLatin1(c.gor);
@@ -422,7 +387,7 @@ TEST_F(Schemalaggare, IdleRuleAndNaturalPauseNeedStrictlyMore) {
         const double fore = f.tid.nu();
         schema->intensivstart = schema->ovningsstart = fore;
         f.tid.framatMs(c.vila);
-        mf->MikroCheckTimerTimer();
+        schema->MikroCheckTimerTimer();
         EXPECT_EQ(schema->ovningsstart != fore, c.tomgang) << c.vila;
         EXPECT_EQ(schema->intensivstart != fore, c.paus) << c.vila;
     }
@@ -445,7 +410,7 @@ TEST_F(Schemalaggare, IdleRuleAndNaturalPauseCountFromTheLastKeyUnderAReportEver
         schema->intensivstart = schema->ovningsstart = fore;
         schema->mustid = fore - tid::minuter(10);
         skrivare.vila(c.vila - 100);
-        mf->MikroCheckTimerTimer();
+        schema->MikroCheckTimerTimer();
         EXPECT_EQ(schema->ovningsstart != fore, c.tomgang) << c.vila;
         EXPECT_EQ(schema->intensivstart != fore, c.paus) << c.vila;
     }
@@ -474,23 +439,6 @@ TEST_F(Schemalaggare, MidnightStartsTheCountAnew) {
     EXPECT_NEAR(schema->tangenttid, schema->intensivstart, 1e-12);
 }
 
-TEST_F(Schemalaggare, HiddenMicroPauseItemChangesNothing) {
-    startaMed();
-    f.tid.framatMin(3);
-    const auto fore = std::make_tuple(schema->intensivstart, schema->ovningsstart, schema->MainTimer->pa(),
-                                      schema->MikroCheckTimer->pa(), tillOvning());
-    bool sett = false;
-    f.fonster.skript["Mikropaus"] = [&] { sett = true; };
-    mf->MikropausNu1Click();
-    EXPECT_TRUE(sett);
-    EXPECT_EQ(std::get<0>(fore), schema->intensivstart);
-    EXPECT_EQ(std::get<1>(fore), schema->ovningsstart);
-    EXPECT_TRUE(schema->MainTimer->pa());
-    EXPECT_TRUE(schema->MikroCheckTimer->pa());
-    EXPECT_EQ(std::get<4>(fore), tillOvning());
-    EXPECT_TRUE(mf->Ovanu->isEnabled());
-}
-
 TEST_F(Schemalaggare, IntervalTable) {
     // A stored 0 (missing, empty, unreadable) is the factory value; every other value, a hand-edited
     // 1 or a 65 535 from "-1", is used as stored, in 64 bits. The store keeps what it held.
@@ -502,7 +450,6 @@ TEST_F(Schemalaggare, IntervalTable) {
                       {"0", 2'700'000, "0"},         {"", 2'700'000, "0"},    {"1", 60'000, "1"},
                       {"-1", 3'932'100'000, "65535"}};
     for (const Fall& c : fall) {
-        mf.reset();
         f.fonster.oppnade.clear();
         startaMed({{"Intervall", c.intervall}, {"timertyp", "0"}});
         EXPECT_EQ(schema->MainTimer->intervall(), c.ms) << c.intervall;
@@ -522,17 +469,77 @@ TEST_F(Schemalaggare, StoredZeroMicroValuesAreTheFactoryValues) {
         double mikrotid, pausgrans; // minutes, seconds
     } const fall[] = {{"0", "0", 15, 20}, {"1", "1", 1, 1}, {"", "abc", 15, 20}, {"30", "60", 30, 60}};
     for (const Fall& c : fall) {
-        mf.reset();
         startaMed({{"mikrointervall", c.mikrointervall}, {"mikrokanslighet", c.mikrokanslighet}});
         EXPECT_DOUBLE_EQ(schema->mikrotid, c.mikrotid / 1440) << c.mikrointervall;
         EXPECT_DOUBLE_EQ(schema->pausgrans, c.pausgrans / 86'400) << c.mikrokanslighet;
-        mf->InstallningarClick();
+        schema->installningar();
         EXPECT_DOUBLE_EQ(schema->mikrotid, c.mikrotid / 1440) << c.mikrointervall;
         EXPECT_DOUBLE_EQ(schema->pausgrans, c.pausgrans / 86'400) << c.mikrokanslighet;
     }
     // With both 0 no micro-pause window opens every few seconds while the user types.
     skrivI(14.9);
     EXPECT_EQ(antal("Mikropaus"), 0);
+}
+
+// ---- The items that are the main window's ----
+
+class Schemameny : public Programmiljo {
+protected:
+    void SetUp() override { katalog(5); }
+    void startaMed(const QMap<QString, QString>& andra = {}) {
+        lagra(andra);
+        starta();
+    }
+    qint64 tillOvning() { return static_cast<FalskTimer&>(*schema->MainTimer).due() - f.tid.monotonMs(); }
+};
+
+TEST_F(Schemameny, MenuItemsAroundEachWindow) {
+    startaMed();
+    struct Fall {
+        const char* fonster;
+        std::function<void()> oppna;
+        bool ovanu, ovriga, mikrocheck;
+    };
+    const std::vector<Fall> fall = {
+        {"Tipsa", [&] { mf->TipsClick(); }, false, false, true},
+        {"Online", [&] { mf->RastOnlineClick(); }, false, false, true},
+        {"Om", [&] { mf->OmClick(); }, false, false, true},
+        {"Mikropaus", [&] { mf->MikropausNu1Click(); }, true, true, true},
+        {"Installningar", [&] { mf->InstallningarClick(); }, false, false, false},
+    };
+    for (const Fall& c : fall) {
+        bool sett = false;
+        f.fonster.skript[c.fonster] = [&] {
+            sett = true;
+            EXPECT_EQ(mf->Ovanu->isEnabled(), c.ovanu) << c.fonster;
+            for (QAction* a : {mf->Installningar, mf->Tips, mf->RastOnline, mf->Om})
+                EXPECT_EQ(a->isEnabled(), c.ovriga) << c.fonster;
+            for (QAction* a : {mf->Aktiverad, mf->Manuell, mf->Avstangd, mf->Avsluta})
+                EXPECT_TRUE(a->isEnabled()) << c.fonster;
+            EXPECT_EQ(schema->MikroCheckTimer->pa(), c.mikrocheck) << c.fonster;
+        };
+        c.oppna();
+        EXPECT_TRUE(sett) << c.fonster;
+        for (QAction* a : {mf->Ovanu, mf->Installningar, mf->Tips, mf->RastOnline, mf->Om})
+            EXPECT_TRUE(a->isEnabled()) << c.fonster;
+    }
+}
+
+TEST_F(Schemameny, HiddenMicroPauseItemChangesNothing) {
+    startaMed();
+    f.tid.framatMin(3);
+    const auto fore = std::make_tuple(schema->intensivstart, schema->ovningsstart, schema->MainTimer->pa(),
+                                      schema->MikroCheckTimer->pa(), tillOvning());
+    bool sett = false;
+    f.fonster.skript["Mikropaus"] = [&] { sett = true; };
+    mf->MikropausNu1Click();
+    EXPECT_TRUE(sett);
+    EXPECT_EQ(std::get<0>(fore), schema->intensivstart);
+    EXPECT_EQ(std::get<1>(fore), schema->ovningsstart);
+    EXPECT_TRUE(schema->MainTimer->pa());
+    EXPECT_TRUE(schema->MikroCheckTimer->pa());
+    EXPECT_EQ(std::get<4>(fore), tillOvning());
+    EXPECT_TRUE(mf->Ovanu->isEnabled());
 }
 
 } // namespace
