@@ -48,10 +48,10 @@ protected:
         while (f.tid.monotonMs() < mal) {
             switch (schema(f.tid.dygnsMs())) {
             case Gor::Tangent:
-                f.aktivitet.skicka(1026);
+                f.aktivitet.tangent();
                 break;
             case Gor::Klick:
-                f.aktivitet.skicka(1025, 513);
+                f.aktivitet.mus();
                 break;
             case Gor::Inget:
                 break;

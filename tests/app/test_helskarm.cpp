@@ -18,7 +18,7 @@ protected:
     // Keeps typing every 10 seconds for the given seconds.
     void skrivI(qint64 sekunder) {
         for (qint64 t = 0; t < sekunder; t += 10) {
-            f.aktivitet.skicka(1026);
+            f.aktivitet.tangent();
             f.tid.framatSek(10);
         }
     }
@@ -27,7 +27,7 @@ protected:
         const int fore = antal(fonster);
         for (int s = 1; s <= max; ++s) {
             if (skriv && s % 10 == 0)
-                f.aktivitet.skicka(1026);
+                f.aktivitet.tangent();
             f.tid.framatSek(1);
             if (antal(fonster) > fore)
                 return s;
@@ -109,7 +109,7 @@ TEST_F(Helskarm, RestingDuringTheWaitDropsTheBreak) {
     startaMed({{"timertyp", "1"}, {"muskontroll", "0"}, {"keykontroll", "0"}});
     f.skrivbord.helskarmsfonster = true;
     for (int i = 0; i < 45 * 6; ++i) {
-        f.aktivitet.skicka(1026);
+        f.aktivitet.tangent();
         f.tid.framatSek(10);
     }
     EXPECT_FALSE(schema->MainTimer->pa());

@@ -20,8 +20,10 @@ protected:
     // Milliseconds until the exercise timer fires.
     qint64 tillOvning() { return timer(schema->MainTimer).due() - f.tid.monotonMs(); }
     int antal(const QString& fonster) const { return static_cast<int>(f.fonster.oppnade.count(fonster)); }
-    void tangent() { f.aktivitet.skicka(1026); }
-    void mus(long p = 513) { f.aktivitet.skicka(1025, p); }
+    void tangent() { f.aktivitet.tangent(); }
+    void mus() { f.aktivitet.mus(); }
+    // A plain move, as the library sends it: the seam never passes it on.
+    void rorelse() { f.aktivitet.skicka(1025, 512); }
     // Keeps typing every 10 seconds for the given minutes.
     void skrivI(double minuter) {
         for (qint64 t = 0; t < static_cast<qint64>(minuter * kMin); t += 10'000) {
@@ -65,9 +67,9 @@ TEST_F(Schemalaggare, PlainMouseMovesNeverCountAsActivity) {
     startaMed();
     const double fore = schema->mustid;
     f.tid.framatMin(1);
-    mus(512);
+    rorelse();
     EXPECT_EQ(schema->mustid, fore);
-    mus(513);
+    mus();
     EXPECT_NEAR(schema->mustid, f.tid.nu(), 1e-12);
     f.tid.framatMin(1);
     tangent();
@@ -357,11 +359,11 @@ TEST_F(Schemalaggare, NaturalPausesByTheWatchedInputs) {
         const QString gor = QString::fromLatin1(c.gor);
         for (int s = 0; s < 16 * 60; s += 10) {
             if (gor == "klick")
-                mus(513);
+                mus();
             else if (gor == "skriv")
                 tangent();
             else
-                mus(512);
+                rorelse();
             f.tid.framatMs(10'000);
         }
         EXPECT_EQ(antal("Mikropaus") > 0, c.mikropaus) << c.mus << c.key << c.gor;

@@ -37,7 +37,7 @@ protected:
     void tangent() {
         senasteInmatning_ = f.tid.monotonMs();
         if (f.aktivitet.sorten == Aktivitetssort::Meddelanden)
-            f.aktivitet.skicka(1026);
+            f.aktivitet.tangent();
     }
     void skrivI(double minuter) {
         for (qint64 t = 0; t < static_cast<qint64>(minuter * kMin); t += 10'000) {
