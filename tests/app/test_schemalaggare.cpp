@@ -1,4 +1,3 @@
-#include "tests/support/programmiljo.h"
 #include "tests/support/schemamiljo.h"
 
 #include "platform/klocka.h"
@@ -481,67 +480,6 @@ TEST_F(Schemalaggare, StoredZeroMicroValuesAreTheFactoryValues) {
     // With both 0 no micro-pause window opens every few seconds while the user types.
     skrivI(14.9);
     EXPECT_EQ(antal("Mikropaus"), 0);
-}
-
-// ---- The items that are the main window's ----
-
-class Schemameny : public Programmiljo {
-protected:
-    void SetUp() override { katalog(5); }
-    void startaMed(const QMap<QString, QString>& andra = {}) {
-        lagra(andra);
-        starta();
-    }
-    qint64 tillOvning() { return static_cast<FalskTimer&>(*schema->MainTimer).due() - f.tid.monotonMs(); }
-};
-
-TEST_F(Schemameny, MenuItemsAroundEachWindow) {
-    startaMed();
-    struct Fall {
-        const char* fonster;
-        std::function<void()> oppna;
-        bool ovanu, ovriga, mikrocheck;
-    };
-    const std::vector<Fall> fall = {
-        {"Tipsa", [&] { mf->TipsClick(); }, false, false, true},
-        {"Online", [&] { mf->RastOnlineClick(); }, false, false, true},
-        {"Om", [&] { mf->OmClick(); }, false, false, true},
-        {"Mikropaus", [&] { mf->MikropausNu1Click(); }, true, true, true},
-        {"Installningar", [&] { mf->InstallningarClick(); }, false, false, false},
-    };
-    for (const Fall& c : fall) {
-        bool sett = false;
-        f.fonster.skript[c.fonster] = [&] {
-            sett = true;
-            EXPECT_EQ(mf->Ovanu->isEnabled(), c.ovanu) << c.fonster;
-            for (QAction* a : {mf->Installningar, mf->Tips, mf->RastOnline, mf->Om})
-                EXPECT_EQ(a->isEnabled(), c.ovriga) << c.fonster;
-            for (QAction* a : {mf->Aktiverad, mf->Manuell, mf->Avstangd, mf->Avsluta})
-                EXPECT_TRUE(a->isEnabled()) << c.fonster;
-            EXPECT_EQ(schema->MikroCheckTimer->pa(), c.mikrocheck) << c.fonster;
-        };
-        c.oppna();
-        EXPECT_TRUE(sett) << c.fonster;
-        for (QAction* a : {mf->Ovanu, mf->Installningar, mf->Tips, mf->RastOnline, mf->Om})
-            EXPECT_TRUE(a->isEnabled()) << c.fonster;
-    }
-}
-
-TEST_F(Schemameny, HiddenMicroPauseItemChangesNothing) {
-    startaMed();
-    f.tid.framatMin(3);
-    const auto fore = std::make_tuple(schema->intensivstart, schema->ovningsstart, schema->MainTimer->pa(),
-                                      schema->MikroCheckTimer->pa(), tillOvning());
-    bool sett = false;
-    f.fonster.skript["Mikropaus"] = [&] { sett = true; };
-    mf->MikropausNu1Click();
-    EXPECT_TRUE(sett);
-    EXPECT_EQ(std::get<0>(fore), schema->intensivstart);
-    EXPECT_EQ(std::get<1>(fore), schema->ovningsstart);
-    EXPECT_TRUE(schema->MainTimer->pa());
-    EXPECT_TRUE(schema->MikroCheckTimer->pa());
-    EXPECT_EQ(std::get<4>(fore), tillOvning());
-    EXPECT_TRUE(mf->Ovanu->isEnabled());
 }
 
 } // namespace

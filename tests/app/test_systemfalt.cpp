@@ -1,5 +1,9 @@
 #include "tests/support/programmiljo.h"
 
+#include <functional>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 class Systemfalt : public Programmiljo {
@@ -169,6 +173,67 @@ TEST_F(Systemfalt, InformationWindowsFromTheMenu) {
     mf->Om->trigger();
     EXPECT_EQ(f.fonster.oppnade, (QStringList{"Tipsa", "Online", "Om"}));
     EXPECT_TRUE(schema->MainTimer->pa());
+}
+
+// ---- The menu around the windows it opens ----
+
+class Menyfonster : public Programmiljo {
+protected:
+    void SetUp() override { katalog(5); }
+    void startaMed(const QMap<QString, QString>& andra = {}) {
+        lagra(andra);
+        starta();
+    }
+    qint64 tillOvning() { return static_cast<FalskTimer&>(*schema->MainTimer).due() - f.tid.monotonMs(); }
+};
+
+TEST_F(Menyfonster, MenuItemsAroundEachWindow) {
+    startaMed();
+    struct Fall {
+        const char* fonster;
+        std::function<void()> oppna;
+        bool ovanu, ovriga, mikrocheck;
+    };
+    const std::vector<Fall> fall = {
+        {"Tipsa", [&] { mf->TipsClick(); }, false, false, true},
+        {"Online", [&] { mf->RastOnlineClick(); }, false, false, true},
+        {"Om", [&] { mf->OmClick(); }, false, false, true},
+        {"Mikropaus", [&] { mf->MikropausNu1Click(); }, true, true, true},
+        {"Installningar", [&] { mf->InstallningarClick(); }, false, false, false},
+    };
+    for (const Fall& c : fall) {
+        bool sett = false;
+        f.fonster.skript[c.fonster] = [&] {
+            sett = true;
+            EXPECT_EQ(mf->Ovanu->isEnabled(), c.ovanu) << c.fonster;
+            for (QAction* a : {mf->Installningar, mf->Tips, mf->RastOnline, mf->Om})
+                EXPECT_EQ(a->isEnabled(), c.ovriga) << c.fonster;
+            for (QAction* a : {mf->Aktiverad, mf->Manuell, mf->Avstangd, mf->Avsluta})
+                EXPECT_TRUE(a->isEnabled()) << c.fonster;
+            EXPECT_EQ(schema->MikroCheckTimer->pa(), c.mikrocheck) << c.fonster;
+        };
+        c.oppna();
+        EXPECT_TRUE(sett) << c.fonster;
+        for (QAction* a : {mf->Ovanu, mf->Installningar, mf->Tips, mf->RastOnline, mf->Om})
+            EXPECT_TRUE(a->isEnabled()) << c.fonster;
+    }
+}
+
+TEST_F(Menyfonster, HiddenMicroPauseItemChangesNothing) {
+    startaMed();
+    f.tid.framatMin(3);
+    const auto fore = std::make_tuple(schema->intensivstart, schema->ovningsstart, schema->MainTimer->pa(),
+                                      schema->MikroCheckTimer->pa(), tillOvning());
+    bool sett = false;
+    f.fonster.skript["Mikropaus"] = [&] { sett = true; };
+    mf->MikropausNu1Click();
+    EXPECT_TRUE(sett);
+    EXPECT_EQ(std::get<0>(fore), schema->intensivstart);
+    EXPECT_EQ(std::get<1>(fore), schema->ovningsstart);
+    EXPECT_TRUE(schema->MainTimer->pa());
+    EXPECT_TRUE(schema->MikroCheckTimer->pa());
+    EXPECT_EQ(std::get<4>(fore), tillOvning());
+    EXPECT_TRUE(mf->Ovanu->isEnabled());
 }
 
 } // namespace
