@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPalette>
+#include <QPixmapCache>
 
 namespace komponent {
 
@@ -24,6 +25,9 @@ QPixmap bmp(const QString& fil) {
 void grund(QWidget* fonster, const QColor& bakgrund) {
     fonster->setFont(typsnitt());
     fyll(fonster, bakgrund);
+    // The style caches its drawings (some 30 kB of buttons a window) under the palette they were
+    // drawn with, and a window's palettes are its own: once it goes, nothing can use them again.
+    QObject::connect(fonster, &QObject::destroyed, [] { QPixmapCache::clear(); });
 }
 
 void passaIn(QWidget* w, const QString& text, int bredd) {

@@ -14,6 +14,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using Lage = Videospelare::Lage;
 using ovning::Handling;
 
@@ -542,6 +546,39 @@ TEST_F(Ovningsfonstertest, DestroyingStopsTheTicks) {
     tick(3);
     f_.reset();
     EXPECT_FALSE(t_.tid.tillNastaTimer()) << "no timer of the window is left running";
+}
+
+// The bytes the C library's allocator has handed out and not had back; -1 where it does not say.
+qint64 iBruk() {
+#ifdef __GLIBC__
+#if __GLIBC_PREREQ(2, 33)
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<qint64>(m.uordblks + m.hblkhd);
+#endif
+#endif
+    return -1;
+}
+
+// The style caches the drawings of the buttons under the palette they were drawn with, and each
+// window's palettes are its own: what a closed window left there would never be drawn again.
+TEST_F(Ovningsfonstertest, OpenedAndClosedAgainAndAgainTheWindowLeavesNothingBehind) {
+    if (iBruk() < 0)
+        GTEST_SKIP() << "the allocator tells nothing here";
+    const auto oppnaOchStang = [&] {
+        oppna(film(2000));
+        f_->grab(); // every button drawn
+        f_->done(QDialog::Rejected);
+        f_.reset();
+    };
+    // What fills once: fonts, glyphs, the style.
+    for (int i = 0; i < 3; ++i)
+        oppnaOchStang();
+    const qint64 fore = iBruk();
+    constexpr int kVarv = 20;
+    for (int i = 0; i < kVarv; ++i)
+        oppnaOchStang();
+    // The drawings of the buttons were some 30 kB a window.
+    EXPECT_LT((iBruk() - fore) / kVarv, 8 * 1024) << "bytes a window";
 }
 
 } // namespace
