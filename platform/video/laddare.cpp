@@ -46,6 +46,7 @@ public:
     }
 
     static constexpr int kSlappMs = 30'000;
+    static constexpr int kStorBlock = 128 * 1024; // glibc's own starting thresholds
 
     void sattReservplats(const QString& fil) { reservplats_ = fil; }
 
@@ -88,6 +89,14 @@ private:
     }
 
     bool ladda(QString& fel) {
+#ifdef __GLIBC__
+        // A film's frames are blocks of hundreds of kB that live as long as its window. Each such
+        // block freed raises glibc's mmap threshold to its size, so from the second window on they
+        // come from the decoding thread's arena, whose top neither free nor malloc_trim gives back
+        // below the trim threshold raised with it: a fixed threshold maps and unmaps them.
+        mallopt(M_MMAP_THRESHOLD, kStorBlock);
+        mallopt(M_TRIM_THRESHOLD, kStorBlock);
+#endif
         QStringList stallen = {
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("rastino_video"))};
         if (!reservplats_.isEmpty())
