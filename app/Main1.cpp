@@ -1,6 +1,6 @@
 #include "app/Main1.h"
 
-#include "app/ikoner.h"
+#include "info/ikoner.h"
 #include "platform/avslut.h"
 #include "platform/felrapport.h"
 #include "platform/fonsterfabrik.h"

@@ -1,5 +1,5 @@
 // Writes the program icon as PNG files of the hicolor theme: <out>/<n>x<n>/apps/rastino.png.
-#include "app/ikoner.h"
+#include "info/ikoner.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "breaks/Blinkfonster.h"
 
-#include "app/ikoner.h"
+#include "info/ikoner.h"
 #include "info/komponent.h"
 #include "platform/ljud.h"
 #include "platform/skrivbord.h"

@@ -1,7 +1,7 @@
 #include "config/wizard.h"
 
-#include "app/ikoner.h"
 #include "config/installningsregler.h"
+#include "info/ikoner.h"
 #include "info/komponent.h"
 #include "info/webbplats.h"
 #include "platform/felrapport.h"

@@ -1,4 +1,4 @@
-#include "app/ikoner.h"
+#include "info/ikoner.h"
 
 #include "platform/utseende.h"
 

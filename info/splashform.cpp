@@ -1,6 +1,6 @@
 #include "info/splashform.h"
 
-#include "app/ikoner.h"
+#include "info/ikoner.h"
 #include "info/komponent.h"
 #include "info/webbplats.h"
 #include "platform/skrivbord.h"
