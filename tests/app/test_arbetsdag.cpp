@@ -27,9 +27,9 @@ class Arbetsdag : public Schemamiljo {
 protected:
     void SetUp() override { katalog(14); }
 
-    // Runs the day from `start` until `slut`, the user doing what `schema` says at each whole second;
+    // Runs the day from `start` until `slut`, the user doing what `dagen` says at each whole second;
     // an exercise takes the user 2 minutes, a micro-pause 10 seconds.
-    void kor(qint64 start, qint64 slut, const std::function<Gor(qint64)>& schema, bool timertyp) {
+    void kor(qint64 start, qint64 slut, const std::function<Gor(qint64)>& dagen, bool timertyp) {
         lagra({{"timertyp", timertyp ? "1" : "0"}});
         f.tid.sattTid(0, 0);
         f.tid.framatMs(0);
@@ -46,7 +46,7 @@ protected:
         const qint64 langd = (slut - start + 86'400'000) % 86'400'000;
         const qint64 mal = f.tid.monotonMs() + langd;
         while (f.tid.monotonMs() < mal) {
-            switch (schema(f.tid.dygnsMs())) {
+            switch (dagen(f.tid.dygnsMs())) {
             case Gor::Tangent:
                 f.aktivitet.tangent();
                 break;
