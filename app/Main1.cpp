@@ -21,17 +21,6 @@ namespace {
 
 const int kSystemfaltsvantan = 10'000;
 
-// Runs the steps that follow a window also when the window ends with an error.
-template <class Visa, class Efter> void fonsterMedEfterarbete(Visa&& visa, Efter&& efter) {
-    try {
-        visa();
-    } catch (...) {
-        efter();
-        throw;
-    }
-    efter();
-}
-
 } // namespace
 
 void TIkondata::sattTips(const QString& text) {
@@ -147,7 +136,14 @@ void TMainform::FormCreate() {
 
     if (!Parametrar.wizard) {
         AvstangdClick();
-        fonsterMedEfterarbete([] { tjanster().fonster->visaUppstartwizard(); }, [this] { AktiveradClick(); });
+        // Aktiverad follows the wizard also when the wizard ends with an error.
+        try {
+            tjanster().fonster->visaUppstartwizard();
+        } catch (...) {
+            AktiveradClick();
+            throw;
+        }
+        AktiveradClick();
     }
     if (Parametrar.showsplash)
         tjanster().fonster->visaSplash();
