@@ -1,8 +1,15 @@
 # Shared build helpers.
 
+# Off by default: a newer compiler's new warnings must not break a user's build. The test command
+# turns it on, so that a warning fails there.
+option(RASTINO_WERROR "Treat compiler warnings as errors" OFF)
+
 function(rastino_warnings target)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+        if(RASTINO_WERROR)
+            target_compile_options(${target} PRIVATE -Werror)
+        endif()
     endif()
 endfunction()
 

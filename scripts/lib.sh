@@ -12,6 +12,7 @@ PAKET_BYGG=(cmake ninja-build pkg-config g++ qt6-base-dev qt6-translations-l10n 
 PAKET_BYGG+=(libmpeg2-4-dev)  # the video player's decoder
 PAKET_BYGG+=(libwayland-dev wayland-protocols)  # idle information from Wayland compositors
 # The virtual display with a tray, for scripts/run on a machine without a display.
+# shellcheck disable=SC2034  # read by scripts/run
 PAKET_SKARM=(xvfb icewm x11-utils imagemagick)
 # The tests and benchmarks.
 PAKET_TEST=(libgtest-dev libgmock-dev xvfb icewm xdotool x11-utils imagemagick mingw-w64 clang
@@ -33,6 +34,7 @@ PAKET_TEST+=(librsvg2-bin)  # the scalable icon compared with the drawn one
 
 PAKET_TEST+=(tesseract-ocr tesseract-ocr-eng)  # reads the tray tooltip's countdown in the end-to-end tests
 PAKET_TEST+=(libxcb-xtest0-dev)  # the footprint bench's input flood (bench/footprint/flod.c)
+PAKET_TEST+=(clang-format-14 shellcheck)  # the style checks: the version the tree is formatted with
 
 meddela() { printf 'rastino: %s\n' "$*" >&2; }
 
@@ -120,6 +122,7 @@ starta_xvfb() {
 starta_virtuell_skarm() {
     starta_xvfb 1280x800 || { meddela "Xvfb startade inte"; return 1; }
     icewm >/dev/null 2>&1 &
+    # shellcheck disable=SC2034  # the caller stops it
     ICEWM_PID=$!
     local i
     for i in $(seq 50); do

@@ -48,10 +48,12 @@ A=$T/xdg/Rastino
 # First run: the user's folder is made, ovn.rsd copied (writable), the media linked.
 kontroll "första start lyckas" "$P/$bindir/rastino"
 kontroll "programmet startar i användarens mapp" [ "$(cat "$HOME/startad_i")" = "$(cd "$A" && pwd -P)" ]
+# shellcheck disable=SC2016  # expanded by the inner sh, from its arguments
 kontroll "ovn.rsd är en kopia" sh -c '[ -f "$1" ] && [ ! -L "$1" ]' _ "$A/ovn.rsd"
 kontroll "ovn.rsd har fabrikens innehåll" [ "$(cat "$A/ovn.rsd")" = fabriken ]
 kontroll "ovn.rsd är skrivbar för användaren" [ -n "$(find "$A/ovn.rsd" -perm -u+w)" ]
 for m in film.rsd mpeg rtf preview mikrotext modeller; do
+    # shellcheck disable=SC2016  # expanded by the inner sh, from its arguments
     kontroll "$m är länkad till installationen" sh -c '[ -L "$1" ] && [ "$(readlink "$1")" = "$2" ]' _ "$A/$m" "$D/$m"
 done
 kontroll "inga tillfälliga filer kvar" [ -z "$(find "$A" -name '.ovn.rsd.*')" ]
@@ -72,6 +74,7 @@ fi
 # A folder of the user's own in place of a link is left alone.
 rm "$A/rtf" && mkdir "$A/rtf" && : >"$A/rtf/egen"
 kontroll "start med egen rtf-mapp" "$P/$bindir/rastino"
+# shellcheck disable=SC2016  # expanded by the inner sh, from its arguments
 kontroll "egen rtf-mapp orörd" sh -c '[ ! -L "$1" ] && [ -f "$1/egen" ]' _ "$A/rtf"
 
 # The installation moved as a whole: still found, and the links follow it.
@@ -79,6 +82,7 @@ mv "$P" "$T/flyttad"
 P=$T/flyttad
 D=$(cd "$P/$datadir/rastino/data" && pwd -P)
 kontroll "start efter flytt" "$P/$bindir/rastino"
+# shellcheck disable=SC2016  # expanded by the inner sh, from its arguments
 kontroll "länkarna följer flytten" sh -c '[ "$(readlink "$1")" = "$2" ] && [ -d "$1/" ]' _ "$A/mpeg" "$D/mpeg"
 
 # Started through a link elsewhere (as from a bin folder on PATH).

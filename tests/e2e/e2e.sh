@@ -172,10 +172,10 @@ e2e_peka_pa_ikon() {
     xy="$(e2e_mitt "$ikon")"
     xdotool mousemove 10 10
     sleep 0.2
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2086  # x and y, two words
     xdotool mousemove $xy
     sleep 0.1
-    # shellcheck disable=SC2086
+    # shellcheck disable=SC2086  # x and y, two words
     xdotool mousemove $xy mousemove_relative 1 1
 }
 
@@ -472,8 +472,8 @@ e2e_starta_wayland() {
     (
         cd "$E2E_DATA"
         unset DISPLAY
-        export QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client
-        exec "$RASTINO" > >(grep --line-buffered -e get_registry -e xdg_toplevel -e Rastino >"$E2E_TMP/wayland.log") 2>&1
+        QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
+            exec "$RASTINO" > >(grep --line-buffered -e get_registry -e xdg_toplevel -e Rastino >"$E2E_TMP/wayland.log") 2>&1
     ) &
     RASTINO_PID=$!
     E2E_PIDER+=("$RASTINO_PID")

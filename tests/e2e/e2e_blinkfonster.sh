@@ -43,7 +43,9 @@ nu_fokus="$(xdotool getwindowfocus)"
 e2e_vanta 10 test -s "$E2E_TMP/stangd" || e2e_fel "förvarningen stängdes inte"
 stangd_ms=$((($(cat "$E2E_TMP/stangd") - visad) / 1000000))
 e2e_logg "förvarningen stängdes efter $stangd_ms ms"
-[ "$stangd_ms" -ge 3500 ] && [ "$stangd_ms" -le 5500 ] || e2e_fel "förvarningen stängdes efter $stangd_ms ms"
+if ! { [ "$stangd_ms" -ge 3500 ] && [ "$stangd_ms" -le 5500 ]; }; then
+    e2e_fel "förvarningen stängdes efter $stangd_ms ms"
+fi
 
 # Red ground at its left edge; its corner shows what lies beside it on the screen.
 bild="$E2E_BILDER/1-forvarning.png"

@@ -28,7 +28,9 @@ disown
 e2e_vanta 90 e2e_har_fonster Mikropaus || e2e_fel "ingen mikropaus efter 90 s"
 efter=$(($(date +%s) - start))
 e2e_logg "mikropausen kom efter $efter s"
-[ "$efter" -ge 59 ] && [ "$efter" -le 75 ] || e2e_fel "mikropausen kom efter $efter s"
+if ! { [ "$efter" -ge 59 ] && [ "$efter" -le 75 ]; }; then
+    e2e_fel "mikropausen kom efter $efter s"
+fi
 sleep 1
 e2e_skarmbild 1-mikropaus
 xdotool windowactivate --sync "$(mikrofonster)" 2>/dev/null || true

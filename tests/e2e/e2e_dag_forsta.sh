@@ -64,14 +64,20 @@ disown
 e2e_vanta 330 ovningsfonster || e2e_fel "ingen övning fem minuter efter inställningen"
 kom=$(($(date +%s) - installt))
 e2e_logg "serien kom $kom s efter OK"
-[ "$kom" -ge 295 ] && [ "$kom" -le 320 ] || e2e_fel "serien kom efter $kom s, inte efter fem minuter"
+if ! { [ "$kom" -ge 295 ] && [ "$kom" -le 320 ]; }; then
+    e2e_fel "serien kom efter $kom s, inte efter fem minuter"
+fi
 mapfile -t pip < <(grep -o 'pip [0-9:.]*' "$E2E_TMP/rastino.log" | awk '{ split($2, t, ":"); printf "%.0f\n", (t[1] * 3600 + t[2] * 60 + t[3]) * 1000 }')
 [ "${#pip[@]}" -eq 3 ] || e2e_fel "${#pip[@]} pip före övningen, inte 3"
 glapp1=$(awk -v a="${pip[0]}" -v b="${pip[1]}" 'BEGIN { printf "%d", b - a }')
 glapp2=$(awk -v a="${pip[1]}" -v b="${pip[2]}" 'BEGIN { printf "%d", b - a }')
 e2e_logg "tre pip, $glapp1 ms och $glapp2 ms isär"
-[ "$glapp1" -ge 395 ] && [ "$glapp1" -le 600 ] || e2e_fel "första pausen var $glapp1 ms"
-[ "$glapp2" -ge 95 ] && [ "$glapp2" -le 300 ] || e2e_fel "andra pausen var $glapp2 ms"
+if ! { [ "$glapp1" -ge 395 ] && [ "$glapp1" -le 600 ]; }; then
+    e2e_fel "första pausen var $glapp1 ms"
+fi
+if ! { [ "$glapp2" -ge 95 ] && [ "$glapp2" -le 300 ]; }; then
+    e2e_fel "andra pausen var $glapp2 ms"
+fi
 
 # ---- The film, played to its end ----
 FONSTER="$(ovningsfonster)"

@@ -32,7 +32,9 @@ sleep 3
 andra="$(las_nedrakning)" || e2e_fel "nedräkningen gick inte att läsa en andra gång"
 e2e_skarmbild 2-nedrakning
 e2e_logg "nedräkning: $forsta s, sedan $andra s"
-[ "$forsta" -ge $((44 * 60)) ] && [ "$forsta" -lt $((45 * 60)) ] || e2e_fel "första läsningen $forsta s är inte 00:44:…"
+if ! { [ "$forsta" -ge $((44 * 60)) ] && [ "$forsta" -lt $((45 * 60)) ]; }; then
+    e2e_fel "första läsningen $forsta s är inte 00:44:…"
+fi
 [ "$andra" -lt "$forsta" ] || e2e_fel "nedräkningen faller inte ($forsta s, sedan $andra s)"
 e2e_lagrat_ar Intervall 0 || e2e_fel "det lagrade värdet skrevs om (Intervall=$(e2e_lagrat Intervall))"
 

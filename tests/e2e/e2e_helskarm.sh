@@ -28,8 +28,12 @@ read -r x y < <(e2e_mitt "$(ovningsfonster)")
 e2e_logg "övningsfönstrets mitt vid $x,$y"
 # The right monitor is 1280..2559 wide, its centre x 1920; the frame's title moves the client area
 # down a little.
-[ "$x" -ge 1910 ] && [ "$x" -le 1930 ] || e2e_fel "övningsfönstret står inte mitt på högra monitorn (x $x)"
-[ "$y" -ge 390 ] && [ "$y" -le 440 ] || e2e_fel "övningsfönstret står inte mitt på högra monitorn (y $y)"
+if ! { [ "$x" -ge 1910 ] && [ "$x" -le 1930 ]; }; then
+    e2e_fel "övningsfönstret står inte mitt på högra monitorn (x $x)"
+fi
+if ! { [ "$y" -ge 390 ] && [ "$y" -le 440 ]; }; then
+    e2e_fel "övningsfönstret står inte mitt på högra monitorn (y $y)"
+fi
 xdotool windowactivate --sync "$(ovningsfonster)" key Escape
 e2e_vanta 10 inget_ovningsfonster || e2e_fel "övningsfönstret stängdes inte med Escape"
 slut=$(date +%s)

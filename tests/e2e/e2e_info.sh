@@ -17,7 +17,9 @@ e2e_vanta 6 ingen_splash || e2e_fel "splashen stängdes inte"
 visad=$(($(nu_ms) - borjan))
 e2e_logg "splashen syntes i $visad ms"
 # Seen from the first look that finds it, which a loaded machine may make late.
-[ "$visad" -ge 1000 ] && [ "$visad" -le 4000 ] || e2e_fel "splashen syntes i $visad ms, inte omkring 2 s"
+if ! { [ "$visad" -ge 1000 ] && [ "$visad" -le 4000 ]; }; then
+    e2e_fel "splashen syntes i $visad ms, inte omkring 2 s"
+fi
 e2e_vanta 5 e2e_har_ikon || e2e_fel "ingen ikon"
 
 # Tipsa en vän (the sixth item): Escape asks, Ja closes.

@@ -21,7 +21,9 @@ RASTINO_PID=$!
 E2E_PIDER+=("$RASTINO_PID")
 e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon efter start genom startskriptet"
 ANV="$XDG_DATA_HOME/Rastino"
-[ -f "$ANV/ovn.rsd" ] && [ ! -L "$ANV/ovn.rsd" ] || e2e_fel "ovn.rsd kopierades inte till $ANV"
+if ! { [ -f "$ANV/ovn.rsd" ] && [ ! -L "$ANV/ovn.rsd" ]; }; then
+    e2e_fel "ovn.rsd kopierades inte till $ANV"
+fi
 [ -L "$ANV/mpeg" ] || e2e_fel "filmerna länkades inte i $ANV"
 program=""
 for pid in $(pgrep -x rastino); do
@@ -36,7 +38,7 @@ sleep 1.5
 e2e_skarmbild 1-ovning
 grep -q "$PREFIX/lib/rastino/librastino_video.so" "/proc/$program/maps" || e2e_fel "videomodulen kom inte från installationen"
 if grep -q "$BYGG" "/proc/$program/maps"; then
-    e2e_fel "programmet har filer ur byggträdet inlästa: $(grep -o "$BYGG[^ ]*" "/proc/$program/maps" | sort -u | head -n 3)"
+    e2e_fel "programmet har filer ur byggträdet inlästa: $(grep -o "${BYGG}[^ ]*" "/proc/$program/maps" | sort -u | head -n 3)"
 fi
 e2e_logg "installerat program i $ANV, video från $PREFIX/lib/rastino, inget ur byggträdet"
 e2e_menyval avsluta

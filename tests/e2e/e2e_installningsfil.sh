@@ -34,7 +34,9 @@ slutar_med_fel "FIFO" "FIFO"
 rm -f "$INI"
 ln -s /dev/zero "$INI"
 slutar_med_fel "länk till /dev/zero" "enhet"
-[ -L "$INI" ] && [ -c /dev/zero ] || e2e_fel "länken eller /dev/zero ändrades"
+if ! { [ -L "$INI" ] && [ -c /dev/zero ]; }; then
+    e2e_fel "länken eller /dev/zero ändrades"
+fi
 
 rm -f "$INI"
 mkdir "$INI"
@@ -61,8 +63,9 @@ for ((i = 0; i < 5; i++)); do
 done
 [ -n "$nedrakning" ] || e2e_fel "nedräkningen gick inte att läsa"
 e2e_skarmbild 1-cr-rader
-[ "$nedrakning" -ge $((19 * 60)) ] && [ "$nedrakning" -lt $((20 * 60)) ] ||
+if ! { [ "$nedrakning" -ge $((19 * 60)) ] && [ "$nedrakning" -lt $((20 * 60)) ]; }; then
     e2e_fel "nedräkningen $nedrakning s är inte 00:19:…"
+fi
 e2e_menyval avsluta
 kod=0
 e2e_vanta_slut 5 || kod=$?

@@ -11,6 +11,7 @@ e2e_installningar mikrointervall=1 mikrokanslighet=10 muskontroll=0 keykontroll=
 if [ ! -e "$E2E_DATA/mikrotext" ]; then
     mkdir -p "$E2E_DATA/mikrotext"
     printf '\001\000' >"$E2E_DATA/mikrotext/antal.rsd"
+    # shellcheck disable=SC1003  # the RTF escapes \'e4 and the like: a backslash, then a quote
     printf '%s' '{\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Sans;}}\pard\b\fs20 Sl\'"'"'e4pp axlarna\b0\par' \
         '\fs16 Lyft axlarna mot \'"'"'f6ronen, h\'"'"'e5ll kvar en stund och sl\'"'"'e4pp ned dem.\par}' \
         >"$E2E_DATA/mikrotext/1.rtf"
@@ -46,9 +47,13 @@ bild="$E2E_BILDER/1-mikropaus.png"
 id="$(mikrofonster)"
 read -r x y b h < <(e2e_geometri "$id")
 e2e_logg "fönstret: ${b}x$h vid $x,$y"
-[ "$b" -eq 247 ] && [ "$h" -eq 319 ] || e2e_fel "fönstret är ${b}x$h, inte 247x319"
+if ! { [ "$b" -eq 247 ] && [ "$h" -eq 319 ]; }; then
+    e2e_fel "fönstret är ${b}x$h, inte 247x319"
+fi
 mitt=$((x + b / 2))
-[ "$mitt" -ge 620 ] && [ "$mitt" -le 660 ] || e2e_fel "fönstret står inte mitt på skärmen (x $x)"
+if ! { [ "$mitt" -ge 620 ] && [ "$mitt" -le 660 ]; }; then
+    e2e_fel "fönstret står inte mitt på skärmen (x $x)"
+fi
 [ "$(e2e_farg "$bild" $((x + 4)) $((y + 4)))" = "0,100,100" ] || e2e_fel "bakgrunden är $(e2e_farg "$bild" $((x + 4)) $((y + 4)))"
 # The text view (Panel2 + Mikrotext) and the picture (Panel2 + Image1) carry something on white.
 text=$(e2e_ljushet "$bild" "182x81+$((x + 23))+$((y + 43))")

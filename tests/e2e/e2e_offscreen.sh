@@ -9,4 +9,5 @@ e2e_vanta 10 grep -q "kan inte avläsas här" "$E2E_TMP/rastino.log" || e2e_fel 
 sleep 5
 kill -0 "$RASTINO_PID" 2>/dev/null || { wait "$RASTINO_PID" || e2e_fel "programmet slutade med kod $?"; }
 e2e_logg "kör efter 5 s: $(cat "$E2E_TMP/rastino.log")"
+# shellcheck disable=SC2119  # the default time
 e2e_avsluta_med_term

@@ -7,7 +7,9 @@
 # About a minute.
 source "$(dirname "$0")/e2e.sh"
 e2e_borja ovning
-[ -e "$E2E_DATA/film.rsd" ] && [ -e "$E2E_DATA/mpeg" ] || e2e_fel "de genererade data saknas ($RASTINO_DATA)"
+if ! { [ -e "$E2E_DATA/film.rsd" ] && [ -e "$E2E_DATA/mpeg" ]; }; then
+    e2e_fel "de genererade data saknas ($RASTINO_DATA)"
+fi
 e2e_installningar Intervall=180 mikrointervall=60 antalpergang=2 modellnamn=Nicke timertyp=0
 
 # Only exercise 2 selected, so that every window shows its film "mpeg/2.m1v" (Nicke, 21.6 s, still

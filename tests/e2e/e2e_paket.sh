@@ -71,7 +71,9 @@ E2E_PIDER+=("$RASTINO_PID")
 e2e_vanta 20 e2e_har_fonster "Uppstart av Rastino" || e2e_fel "guiden öppnades inte"
 e2e_vanta 10 e2e_ikon_syns || e2e_fel "ingen ikon i systemfältet"
 ANV="$XDG_DATA_HOME/Rastino"
-[ -f "$ANV/ovn.rsd" ] && [ -L "$ANV/mpeg" ] || e2e_fel "användarens datamapp gjordes inte i $ANV"
+if ! { [ -f "$ANV/ovn.rsd" ] && [ -L "$ANV/mpeg" ]; }; then
+    e2e_fel "användarens datamapp gjordes inte i $ANV"
+fi
 program=""
 for pid in $(pgrep -x rastino); do
     [ "$(readlink -f "/proc/$pid/exe")" = "$(readlink -f "$ROTFS$lib/rastino")" ] && program=$pid

@@ -14,4 +14,5 @@ e2e_sni_vard_klar
 e2e_skarmbild 1-utan-xembed-ikon
 
 # The host went away with its process; a new one gets the item back.
+# shellcheck disable=SC2119  # from the menu alone, no click first
 e2e_avsluta_ur_sni

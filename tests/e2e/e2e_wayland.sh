@@ -21,9 +21,14 @@ read -r upplysning _ < <(e2e_wayland_fonster | sed -n 1p)
 read -r systemfalt _ < <(e2e_wayland_fonster | sed -n 2p)
 read -r ovning storlek _ < <(e2e_wayland_fonster | sed -n 3p)
 [ "$upplysning" -le 5 ] || e2e_fel "upplysningen om klockan kom efter $upplysning s"
-[ "$systemfalt" -ge 8 ] && [ "$systemfalt" -le 15 ] || e2e_fel "upplysningen om systemfältet kom efter $systemfalt s"
-[ "$ovning" -ge 58 ] && [ "$ovning" -le 70 ] || e2e_fel "övningen ($storlek) kom efter $ovning s, inte efter en minut"
+if ! { [ "$systemfalt" -ge 8 ] && [ "$systemfalt" -le 15 ]; }; then
+    e2e_fel "upplysningen om systemfältet kom efter $systemfalt s"
+fi
+if ! { [ "$ovning" -ge 58 ] && [ "$ovning" -le 70 ]; }; then
+    e2e_fel "övningen ($storlek) kom efter $ovning s, inte efter en minut"
+fi
 # Each window names the program's desktop entry, where the compositor finds its icon.
 id="$(grep -o 'xdg_toplevel@[0-9]*\.set_app_id("[^"]*")' "$E2E_TMP/wayland.log" | sed 's/.*("\(.*\)")/\1/' | sort -u)"
 [ "$id" = rastino ] || e2e_fel "fönstrens app_id är '$id', inte rastino"
+# shellcheck disable=SC2119  # the default time
 e2e_avsluta_med_term

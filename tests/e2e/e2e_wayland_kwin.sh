@@ -19,5 +19,8 @@ e2e_vanta 100 e2e_wayland_har Mikropaus || e2e_fel "ingen mikropaus: $(e2e_wayla
 e2e_logg "fönster (sekunder, storlek, titel): $(e2e_wayland_fonster | tr '\n' ';')"
 ! grep -q "kan inte avläsas här" "$E2E_TMP/wayland.log" || e2e_fel "programmet fann ingen aktivitetskälla"
 read -r efter _ < <(e2e_wayland_fonster | grep " Mikropaus$" | head -n 1)
-[ "$efter" -ge 58 ] && [ "$efter" -le 75 ] || e2e_fel "mikropausen kom efter $efter s"
+if ! { [ "$efter" -ge 58 ] && [ "$efter" -le 75 ]; }; then
+    e2e_fel "mikropausen kom efter $efter s"
+fi
+# shellcheck disable=SC2119  # the default time
 e2e_avsluta_med_term

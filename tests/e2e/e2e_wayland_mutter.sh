@@ -17,8 +17,13 @@ e2e_logg "fönster (sekunder, storlek, titel): $(e2e_wayland_fonster | tr '\n' '
 ! grep -q "kan inte avläsas här" "$E2E_TMP/wayland.log" || e2e_fel "programmet fann ingen aktivitetskälla"
 # Mutter has no tray: that notice after some seconds, no notice about the clock, then the micro-pause.
 read -r systemfalt _ < <(e2e_wayland_fonster | sed -n 1p)
-[ "$systemfalt" -ge 8 ] && [ "$systemfalt" -le 15 ] || e2e_fel "upplysningen om systemfältet kom efter $systemfalt s"
+if ! { [ "$systemfalt" -ge 8 ] && [ "$systemfalt" -le 15 ]; }; then
+    e2e_fel "upplysningen om systemfältet kom efter $systemfalt s"
+fi
 read -r efter _ < <(e2e_wayland_fonster | sed -n 2p)
 e2e_wayland_fonster | sed -n 2p | grep -q " Mikropaus$" || e2e_fel "ett fönster till före mikropausen"
-[ "$efter" -ge 58 ] && [ "$efter" -le 75 ] || e2e_fel "mikropausen kom efter $efter s"
+if ! { [ "$efter" -ge 58 ] && [ "$efter" -le 75 ]; }; then
+    e2e_fel "mikropausen kom efter $efter s"
+fi
+# shellcheck disable=SC2119  # the default time
 e2e_avsluta_med_term

@@ -15,8 +15,9 @@ sleep 3
 
 e2e_sni_vard kontroll 12
 fonster="$(e2e_wayland_fonster)"
-[ "$(wc -l <<<"$fonster")" -eq 1 ] && [ "$(cut -d' ' -f1 <<<"$fonster")" -le 5 ] ||
+if ! { [ "$(wc -l <<<"$fonster")" -eq 1 ] && [ "$(cut -d' ' -f1 <<<"$fonster")" -le 5 ]; }; then
     e2e_fel "andra fönster än upplysningen om aktiviteten: $(tr '\n' ';' <<<"$fonster")"
+fi
 e2e_logg "bara upplysningen om aktiviteten, ingen om systemfältet: $fonster"
 
 e2e_avsluta_ur_sni aktivera

@@ -20,4 +20,6 @@ efter=$(($(date +%s) - start))
 e2e_skarmbild 1-mikropaus
 e2e_logg "mikropausen efter $efter s; inmatning: $(tr '\n' ';' <"$E2E_TMP/inmatning.log")"
 ! grep -q "kan inte avläsas här" "$E2E_TMP/rastino.log" || e2e_fel "programmet fann ingen aktivitetskälla"
-[ "$efter" -ge 58 ] && [ "$efter" -le 75 ] || e2e_fel "mikropausen kom efter $efter s"
+if ! { [ "$efter" -ge 58 ] && [ "$efter" -le 75 ]; }; then
+    e2e_fel "mikropausen kom efter $efter s"
+fi

@@ -15,7 +15,8 @@
 
 static struct org_kde_kwin_fake_input* inmatning;
 
-static void global(void* data, struct wl_registry* r, uint32_t namn, const char* granssnitt, uint32_t version) {
+static void global(void* data, struct wl_registry* r, uint32_t namn, const char* granssnitt,
+                   uint32_t version) {
     (void)data;
     if (strcmp(granssnitt, org_kde_kwin_fake_input_interface.name) == 0 && version >= 4)
         inmatning = wl_registry_bind(r, namn, &org_kde_kwin_fake_input_interface, 4);

@@ -21,7 +21,7 @@ for prog in "$@"; do
     for post in "${poster[@]}"; do
         case "$post" in
         '') ;;
-        '$ORIGIN' | '$ORIGIN/'*)
+        \$ORIGIN | \$ORIGIN/*)
             katalog="$(dirname "$(readlink -f "$prog")")${post#\$ORIGIN}"
             [ -e "$katalog/librastextras.so" ] && hittad=1 ;;
         /*) ;;
