@@ -1,15 +1,15 @@
 #include "app/Main1.h"
 
+#include "core/fonsterfabrik.h"
+#include "core/globalaparametrar.h"
+#include "core/klocka.h"
+#include "core/teckenkod.h"
+#include "core/tjanster.h"
 #include "info/ikoner.h"
 #include "platform/avslut.h"
 #include "platform/felrapport.h"
-#include "platform/fonsterfabrik.h"
-#include "platform/klocka.h"
 #include "platform/meddelanden.h"
 #include "platform/skrivbord.h"
-#include "platform/teckenkod.h"
-#include "platform/tjanster.h"
-#include "settings/globalaparametrar.h"
 
 #include <QCloseEvent>
 #include <QCursor>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/periodtimer.h"
 #include "core/schemalaggare.h"
 #include "platform/notisikon.h"
-#include "platform/periodtimer.h"
 
 #include <QAction>
 #include <QIcon>

@@ -1,11 +1,11 @@
 #include "app/Main1.h"
 #include "app/avslutssignaler.h"
 #include "app/fonster.h"
+#include "core/instanslas.h"
+#include "core/tjanster.h"
 #include "platform/avslut.h"
 #include "platform/felrapport.h"
-#include "platform/instanslas.h"
 #include "platform/riktiga.h"
-#include "platform/tjanster.h"
 
 #include <QApplication>
 

@@ -5,13 +5,13 @@
 #include "breaks/Ovn1.h"
 #include "config/ConfigUnit.h"
 #include "config/wizard.h"
+#include "core/sokvag.h"
 #include "info/UOnline.h"
 #include "info/komponent.h"
 #include "info/om_rast.h"
 #include "info/splashform.h"
 #include "info/tips.h"
 #include "platform/modal.h"
-#include "platform/sokvag.h"
 
 #include <QFileInfo>
 

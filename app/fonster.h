@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fonsterfabrik.h"
+#include "core/fonsterfabrik.h"
 
 #include <QList>
 #include <QPixmap>

@@ -1,11 +1,11 @@
 #include "breaks/Blinkfonster.h"
 
+#include "core/globalaparametrar.h"
+#include "core/ljud.h"
+#include "core/tjanster.h"
 #include "info/ikoner.h"
 #include "info/komponent.h"
-#include "platform/ljud.h"
 #include "platform/skrivbord.h"
-#include "platform/tjanster.h"
-#include "settings/globalaparametrar.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,12 +1,12 @@
 #include "breaks/Mikropaus.h"
 
+#include "core/globalaparametrar.h"
+#include "core/klocka.h"
+#include "core/rastfel.h"
+#include "core/tjanster.h"
 #include "info/komponent.h"
-#include "platform/klocka.h"
-#include "platform/rastfel.h"
 #include "platform/rtf/rikttextvy.h"
 #include "platform/skrivbord.h"
-#include "platform/tjanster.h"
-#include "settings/globalaparametrar.h"
 
 #include <QFrame>
 #include <QGuiApplication>

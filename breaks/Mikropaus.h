@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/periodtimer.h"
-#include "platform/slumpkalla.h"
+#include "core/periodtimer.h"
+#include "core/slumpkalla.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,15 +1,15 @@
 #include "breaks/Ovn1.h"
 
+#include "core/globalaparametrar.h"
+#include "core/ljud.h"
+#include "core/rastfel.h"
+#include "core/sokvag.h"
+#include "core/tjanster.h"
 #include "info/komponent.h"
-#include "platform/ljud.h"
 #include "platform/meddelanden.h"
-#include "platform/rastfel.h"
 #include "platform/rtf/rikttextvy.h"
 #include "platform/skrivbord.h"
-#include "platform/sokvag.h"
-#include "platform/tjanster.h"
 #include "platform/webboppnare.h"
-#include "settings/globalaparametrar.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue/textklass.h"
-#include "platform/periodtimer.h"
+#include "core/periodtimer.h"
+#include "core/textklass.h"
 #include "platform/video/videospelare.h"
 
 #include <QDialog>

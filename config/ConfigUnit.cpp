@@ -1,14 +1,14 @@
 #include "config/ConfigUnit.h"
 
 #include "config/uppner.h"
+#include "core/fonsterfabrik.h"
+#include "core/globalaparametrar.h"
+#include "core/sokvag.h"
+#include "core/tjanster.h"
 #include "info/komponent.h"
 #include "platform/felrapport.h"
-#include "platform/fonsterfabrik.h"
 #include "platform/meddelanden.h"
 #include "platform/skrivbord.h"
-#include "platform/sokvag.h"
-#include "platform/tjanster.h"
-#include "settings/globalaparametrar.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "config/installningsregler.h"
+#include "core/installningsregler.h"
 
 #include <QWidget>
 

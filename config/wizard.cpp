@@ -1,6 +1,6 @@
 #include "config/wizard.h"
 
-#include "config/installningsregler.h"
+#include "core/installningsregler.h"
 #include "info/ikoner.h"
 #include "info/komponent.h"
 #include "info/webbplats.h"

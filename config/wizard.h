@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/globalaparametrar.h"
+#include "core/globalaparametrar.h"
 
 #include <QDialog>
 #include <QList>

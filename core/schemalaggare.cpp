@@ -1,11 +1,11 @@
 #include "core/schemalaggare.h"
 
-#include "catalogue/textklass.h"
-#include "platform/fonsterfabrik.h"
-#include "platform/klocka.h"
-#include "platform/ljud.h"
-#include "platform/tjanster.h"
-#include "settings/globalaparametrar.h"
+#include "core/fonsterfabrik.h"
+#include "core/globalaparametrar.h"
+#include "core/klocka.h"
+#include "core/ljud.h"
+#include "core/textklass.h"
+#include "core/tjanster.h"
 
 #include <algorithm>
 #include <cmath>

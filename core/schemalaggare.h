@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/aktivitetskalla.h"
+#include "core/periodtimer.h"
 #include "core/schemaregler.h"
-#include "platform/aktivitetskalla.h"
-#include "platform/periodtimer.h"
 
 #include <QString>
 #include <cstdint>

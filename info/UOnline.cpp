@@ -1,10 +1,10 @@
 #include "info/UOnline.h"
 
+#include "core/tjanster.h"
 #include "info/komponent.h"
 #include "info/webbplats.h"
 #include "platform/meddelanden.h"
 #include "platform/skrivbord.h"
-#include "platform/tjanster.h"
 #include "platform/webboppnare.h"
 
 #include <QKeyEvent>

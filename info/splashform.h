@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/periodtimer.h"
+#include "core/periodtimer.h"
 
 #include <QDialog>
 #include <QPixmap>

@@ -1,12 +1,12 @@
 #include "info/tips.h"
 
+#include "core/teckenkod.h"
+#include "core/tjanster.h"
 #include "info/komponent.h"
 #include "info/webbplats.h"
 #include "platform/felrapport.h"
 #include "platform/meddelanden.h"
 #include "platform/skrivbord.h"
-#include "platform/teckenkod.h"
-#include "platform/tjanster.h"
 #include "platform/webboppnare.h"
 
 #include <QInputMethodEvent>

@@ -1,4 +1,4 @@
-#include "platform/aktivitetskalla.h"
+#include "core/aktivitetskalla.h"
 #include "platform/aktivitetskallor.h"
 
 #include "hooks/rastextras.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/aktivitetskalla.h"
+#include "core/aktivitetskalla.h"
 #include "platform/riktiga.h"
 
 #include <memory>

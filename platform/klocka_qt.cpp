@@ -1,4 +1,4 @@
-#include "platform/klocka.h"
+#include "core/klocka.h"
 #include "platform/riktiga.h"
 
 #include <QDBusConnection>

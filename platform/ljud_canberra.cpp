@@ -1,4 +1,4 @@
-#include "platform/ljud.h"
+#include "core/ljud.h"
 #include "platform/riktiga.h"
 
 #include <QApplication>

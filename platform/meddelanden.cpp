@@ -1,6 +1,6 @@
 #include "platform/meddelanden.h"
 
-#include "platform/tjanster.h"
+#include "core/tjanster.h"
 
 #include <QCoreApplication>
 

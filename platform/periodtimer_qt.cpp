@@ -1,4 +1,4 @@
-#include "platform/periodtimer.h"
+#include "core/periodtimer.h"
 #include "platform/riktiga.h"
 
 #include <QElapsedTimer>

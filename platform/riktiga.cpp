@@ -1,11 +1,11 @@
 #include "platform/riktiga.h"
 
-#include "platform/aktivitetskalla.h"
-#include "platform/klocka.h"
-#include "platform/ljud.h"
+#include "core/aktivitetskalla.h"
+#include "core/klocka.h"
+#include "core/ljud.h"
+#include "core/periodtimer.h"
 #include "platform/meddelanden.h"
 #include "platform/notisikon.h"
-#include "platform/periodtimer.h"
 #include "platform/skrivbord.h"
 #include "platform/webboppnare.h"
 

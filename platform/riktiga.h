@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/tjanster.h"
+#include "core/tjanster.h"
 
 #include <memory>
 

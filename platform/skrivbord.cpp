@@ -1,6 +1,6 @@
 #include "platform/skrivbord.h"
 
-#include "platform/tjanster.h"
+#include "core/tjanster.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "platform/teckenkod.h"
+#include "core/teckenkod.h"
 #include "rorelse.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "catalogue/textklass.h"
+#include "core/textklass.h"
 
 struct Filmdef {
     quint16 nummer = 0;

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "catalogue/textklass.h"
+#include "core/textklass.h"
 
 // A fault in a data source, with the file and line where it was found.
 class Kallfel : public std::runtime_error {

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "platform/teckenkod.h"
+#include "core/teckenkod.h"
 
 namespace rtfskrivare {
 

@@ -3,10 +3,10 @@
 // prints the resident memory before and after, so that growth across openings shows.
 #include "app/Main1.h"
 #include "app/fonster.h"
+#include "core/globalaparametrar.h"
+#include "core/tjanster.h"
 #include "platform/riktiga.h"
-#include "platform/tjanster.h"
 #include "platform/video/videospelare.h"
-#include "settings/globalaparametrar.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -6,8 +6,8 @@
 //   bench_installningsfil [--mb <n>] [--sparningar <n>]
 //
 // Without --mb the file is 60 MB, just under the size the store reads at all.
-#include "platform/installningslager_ini.h"
-#include "settings/globalaparametrar.h"
+#include "core/globalaparametrar.h"
+#include "core/installningslager_ini.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

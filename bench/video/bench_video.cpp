@@ -8,14 +8,14 @@
 // Without --film it plays a film made on the spot (338 x 334, 25 frames a second, moving). Runs on
 // the platform in force: under X (Xvfb, see kor.sh) it includes the cost of drawing to the screen.
 #include "breaks/Ovn1.h"
-#include "platform/ljud.h"
+#include "core/globalaparametrar.h"
+#include "core/ljud.h"
+#include "core/tjanster.h"
 #include "platform/meddelanden.h"
 #include "platform/riktiga.h"
-#include "platform/tjanster.h"
 #include "platform/video/avkodare.h"
 #include "platform/video/videospelare.h"
 #include "platform/webboppnare.h"
-#include "settings/globalaparametrar.h"
 #include "tests/video/testfilm.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "platform/rtf/rikttextvy.h"
 
-#include "platform/rastfel.h"
-#include "platform/sokvag.h"
-#include "platform/teckenkod.h"
+#include "core/rastfel.h"
+#include "core/sokvag.h"
+#include "core/teckenkod.h"
 
 #include <QColor>
 #include <QFile>

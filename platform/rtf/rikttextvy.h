@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rtf/rtftolkare.h"
+#include "core/rtftolkare.h"
 
 #include <QByteArray>
 #include <QString>

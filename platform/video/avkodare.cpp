@@ -1,6 +1,6 @@
 #include "platform/video/avkodare.h"
 
-#include "platform/rastfel.h"
+#include "core/rastfel.h"
 #include "platform/video/yuvrgb.h"
 
 #include <QFile>

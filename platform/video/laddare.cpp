@@ -1,6 +1,6 @@
-#include "platform/periodtimer.h"
-#include "platform/rastfel.h"
-#include "platform/tjanster.h"
+#include "core/periodtimer.h"
+#include "core/rastfel.h"
+#include "core/tjanster.h"
 #include "platform/video/videospelare.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "platform/video/mpeg2spelare.h"
 
-#include "platform/rastfel.h"
+#include "core/rastfel.h"
 #include "platform/video/avkodare.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "tests/support/schemamiljo.h"
 
-#include "platform/klocka.h"
-#include "platform/rastfel.h"
+#include "core/klocka.h"
+#include "core/rastfel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "core/schemaregler.h"
 
-#include "platform/klocka.h"
+#include "core/klocka.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "breaks/Mikropaus.h"
 #include "breaks/Ovn1.h"
 #include "config/wizard.h"
+#include "core/globalaparametrar.h"
 #include "info/om_rast.h"
-#include "settings/globalaparametrar.h"
 #include "tests/support/falsk_videospelare.h"
 #include "tests/support/falska_tjanster.h"
 

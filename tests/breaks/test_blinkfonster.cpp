@@ -1,6 +1,6 @@
 #include "app/fonster.h"
 #include "breaks/Blinkfonster.h"
-#include "settings/globalaparametrar.h"
+#include "core/globalaparametrar.h"
 #include "tests/support/falska_tjanster.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // The exercise window with a fake player, fake timers and scripted message boxes.
 #include "breaks/Ovn1.h"
 
+#include "core/globalaparametrar.h"
 #include "platform/rtf/rikttextvy.h"
-#include "settings/globalaparametrar.h"
 #include "tests/support/falsk_videospelare.h"
 #include "tests/support/falska_tjanster.h"
 #include "tests/support/skrivare.h"

@@ -1,7 +1,7 @@
 // Both catalogue readers over arbitrary bytes, then the choice and a save on what they read.
 // Input: a 16-bit little-endian length L, L bytes of "ovn.rsd", the rest "film.rsd".
 
-#include "catalogue/textklass.h"
+#include "core/textklass.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The record layouts and the two catalogue files, byte for byte.
 
-#include "catalogue/textklass.h"
+#include "core/textklass.h"
 #include "tests/support/falsk_slumpkalla.h"
 #include "tests/support/skrivskydd.h"
 #include "tests/support/tempmiljo.h"

@@ -1,6 +1,6 @@
 // The choice of the next exercise and film, with scripted draws.
 
-#include "catalogue/textklass.h"
+#include "core/textklass.h"
 #include "tests/support/falsk_slumpkalla.h"
 
 #include <gtest/gtest.h>

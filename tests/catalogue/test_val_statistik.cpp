@@ -1,7 +1,7 @@
 // The choice with the real generator over many draws. The bounds lie more than ten standard
 // deviations from the expected values, so the test does not fail by chance.
 
-#include "catalogue/textklass.h"
+#include "core/textklass.h"
 #include "tests/support/falsk_slumpkalla.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "catalogue/textklass.h"
 #include "config/ConfigUnit.h"
-#include "settings/globalaparametrar.h"
+#include "core/globalaparametrar.h"
+#include "core/textklass.h"
 #include "tests/support/falska_tjanster.h"
 #include "tests/support/tempmiljo.h"
 

@@ -1,4 +1,4 @@
-#include "config/installningsregler.h"
+#include "core/installningsregler.h"
 
 #include <gtest/gtest.h>
 

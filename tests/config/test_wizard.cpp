@@ -1,6 +1,6 @@
 #include "config/wizard.h"
-#include "platform/installningslager.h"
-#include "settings/globalaparametrar.h"
+#include "core/globalaparametrar.h"
+#include "core/installningslager.h"
 #include "tests/support/falska_tjanster.h"
 #include "tests/support/tempmiljo.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/rtftolkare.h"
 #include "katalogdef.h"
-#include "platform/rtf/rtftolkare.h"
 #include "rorelse.h"
 #include "rtfskrivare.h"
 

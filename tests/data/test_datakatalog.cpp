@@ -13,10 +13,10 @@
 #include <QtEndian>
 #include <memory>
 
-#include "catalogue/textklass.h"
+#include "core/rtftolkare.h"
+#include "core/sokvag.h"
+#include "core/textklass.h"
 #include "generator.h"
-#include "platform/rtf/rtftolkare.h"
-#include "platform/sokvag.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

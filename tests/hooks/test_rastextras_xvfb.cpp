@@ -1,6 +1,6 @@
 // A small Qt host with a hidden window, as the program has, receives through the program's native
 // event filter the notifications that real input on an X server (Xvfb, xdotool) causes.
-#include "platform/aktivitetskalla.h"
+#include "core/aktivitetskalla.h"
 #include "platform/riktiga.h"
 
 #include <QCoreApplication>

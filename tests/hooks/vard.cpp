@@ -2,7 +2,7 @@
 // notification through the program's own filter, until its standard input closes; then it stops
 // the library and prints how many of each came. With --utan-bibliotek the library is not started:
 // the same process as a baseline.
-#include "platform/aktivitetskalla.h"
+#include "core/aktivitetskalla.h"
 #include "platform/riktiga.h"
 
 #include <QApplication>

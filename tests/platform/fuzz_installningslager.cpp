@@ -1,8 +1,8 @@
 // Any settings file: read, written back and read again, the store gives the same values, keeps every
 // line that is not one of the values it wrote byte for byte, and a second write changes nothing.
-#include "platform/installningslager_ini.h"
-#include "platform/teckenkod.h"
-#include "settings/globalaparametrar.h"
+#include "core/globalaparametrar.h"
+#include "core/installningslager_ini.h"
+#include "core/teckenkod.h"
 
 #include <QDir>
 #include <QFile>

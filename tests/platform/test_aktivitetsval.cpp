@@ -1,4 +1,4 @@
-#include "platform/aktivitetskalla.h"
+#include "core/aktivitetskalla.h"
 #include "platform/riktiga.h"
 
 #include <QByteArray>

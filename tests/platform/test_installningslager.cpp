@@ -1,5 +1,5 @@
-#include "platform/installningslager_ini.h"
-#include "platform/rastfel.h"
+#include "core/installningslager_ini.h"
+#include "core/rastfel.h"
 #include "tests/support/skrivskydd.h"
 
 #include <QDir>

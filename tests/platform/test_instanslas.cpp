@@ -1,6 +1,6 @@
 // The single-instance lock: held once per user, free again when its holder goes, and an unusable
 // lock place told apart from a lock held by another instance.
-#include "platform/instanslas.h"
+#include "core/instanslas.h"
 
 #include <QDir>
 #include <QFileInfo>

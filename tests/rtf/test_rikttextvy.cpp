@@ -1,4 +1,4 @@
-#include "platform/rastfel.h"
+#include "core/rastfel.h"
 #include "platform/rtf/rikttextvy.h"
 #include "tests/support/skrivare.h"
 #include "tests/support/tempmiljo.h"

@@ -1,4 +1,4 @@
-#include "platform/rtf/rtftolkare.h"
+#include "core/rtftolkare.h"
 #include "tests/support/skrivare.h"
 
 #include <cctype>

@@ -1,7 +1,7 @@
-#include "platform/installningslager.h"
-#include "platform/installningslager_ini.h"
-#include "platform/rastfel.h"
-#include "settings/globalaparametrar.h"
+#include "core/globalaparametrar.h"
+#include "core/installningslager.h"
+#include "core/installningslager_ini.h"
+#include "core/rastfel.h"
 #include "tests/support/tempmiljo.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue/textklass.h"
-#include "platform/slumpkalla.h"
+#include "core/slumpkalla.h"
+#include "core/textklass.h"
 
 #include <deque>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/klocka.h"
-#include "platform/periodtimer.h"
+#include "core/klocka.h"
+#include "core/periodtimer.h"
 
 #include <QtGlobal>
 #include <vector>

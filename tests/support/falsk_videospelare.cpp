@@ -1,6 +1,6 @@
 #include "tests/support/falsk_videospelare.h"
 
-#include "platform/rastfel.h"
+#include "core/rastfel.h"
 
 #include <QFileInfo>
 

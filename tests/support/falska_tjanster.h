@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/aktivitetskalla.h"
-#include "platform/fonsterfabrik.h"
-#include "platform/ljud.h"
+#include "core/aktivitetskalla.h"
+#include "core/fonsterfabrik.h"
+#include "core/ljud.h"
+#include "core/tjanster.h"
 #include "platform/meddelanden.h"
 #include "platform/notisikon.h"
-#include "platform/tjanster.h"
 #include "platform/webboppnare.h"
 #include "tests/support/falsk_tid.h"
 #include "tests/support/falskt_skrivbord.h"

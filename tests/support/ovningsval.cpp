@@ -2,7 +2,7 @@
 // selected and every other one as not selected, through the catalogue's own record codec, so that
 // end-to-end tests never restate the record layout.
 
-#include "catalogue/textklass.h"
+#include "core/textklass.h"
 
 #include <QFile>
 #include <QSet>

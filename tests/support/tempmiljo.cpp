@@ -1,6 +1,6 @@
 #include "tests/support/tempmiljo.h"
 
-#include "platform/installningslager_ini.h"
+#include "core/installningslager_ini.h"
 
 #include <QDir>
 #include <QFile>

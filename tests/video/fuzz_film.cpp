@@ -1,7 +1,7 @@
 // Any bytes as a film file: the opening fails with the program's error, or every frame of the film
 // converts, at the stream's size and at a scaled one, as many at either; the sanitizers watch the
 // memory the decoder and the conversion touch.
-#include "platform/rastfel.h"
+#include "core/rastfel.h"
 #include "platform/video/avkodare.h"
 
 #include <QDir>

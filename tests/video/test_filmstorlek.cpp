@@ -1,7 +1,7 @@
 // The size of a film's frames: one beyond any video area is refused before a frame of it is held,
 // frames are converted at the size they are drawn, into pictures used again, and a film whose size
 // changes mid-stream goes on at the new size with frames of the sequence in force alone.
-#include "platform/rastfel.h"
+#include "core/rastfel.h"
 #include "platform/video/avkodare.h"
 #include "platform/video/mpeg2spelare.h"
 #include "tests/video/testfilm.h"

@@ -1,6 +1,6 @@
 // The FFmpeg player on films made here. The player decodes on a thread of its own and shows frames
 // on a real timer, so these tests run the event loop and wait for conditions, never for set times.
-#include "platform/rastfel.h"
+#include "core/rastfel.h"
 #include "platform/video/ffmpegspelare.h"
 #include "tests/support/falska_tjanster.h"
 #include "tests/video/testfilm.h"

@@ -1,6 +1,6 @@
-#include "platform/rtf/rtftolkare.h"
+#include "core/rtftolkare.h"
 
-#include "platform/teckenkod.h"
+#include "core/teckenkod.h"
 
 #include <QMap>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "platform/sokvag.h"
+#include "core/sokvag.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "platform/slumpkalla.h"
+#include "core/slumpkalla.h"
 
 #include <chrono>
 #include <random>

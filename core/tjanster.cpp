@@ -1,4 +1,4 @@
-#include "platform/tjanster.h"
+#include "core/tjanster.h"
 
 Tjanster& tjanster() {
     static Tjanster t;

@@ -1,4 +1,4 @@
-#include "platform/instanslas.h"
+#include "core/instanslas.h"
 
 #include <QDir>
 #include <QFile>

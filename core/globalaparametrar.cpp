@@ -1,9 +1,9 @@
-#include "settings/globalaparametrar.h"
+#include "core/globalaparametrar.h"
 
-#include "catalogue/textklass.h"
-#include "platform/installningslager.h"
-#include "platform/rastfel.h"
-#include "platform/sokvag.h"
+#include "core/installningslager.h"
+#include "core/rastfel.h"
+#include "core/sokvag.h"
+#include "core/textklass.h"
 
 #include <QFile>
 #include <array>

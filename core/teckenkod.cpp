@@ -1,4 +1,4 @@
-#include "platform/teckenkod.h"
+#include "core/teckenkod.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "platform/installningslager_ini.h"
+#include "core/installningslager_ini.h"
 
-#include "platform/rastfel.h"
-#include "platform/teckenkod.h"
+#include "core/rastfel.h"
+#include "core/teckenkod.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -16,8 +16,8 @@
 #include <memory>
 #include <optional>
 
-#include "platform/slumpkalla.h"
-#include "settings/globalaparametrar.h"
+#include "core/globalaparametrar.h"
+#include "core/slumpkalla.h"
 
 // ---------------------------------------------------------------------------------------------------
 // Records and their bytes
@@ -99,14 +99,14 @@ bool SparaFilmer(const QList<TFilmpost>& poster, const QString& fil = QStringLit
 // Random draws
 // ---------------------------------------------------------------------------------------------------
 
-// The catalogue draws through a Slumpkalla (platform/slumpkalla.h); tests put a scripted one in its place.
+// The catalogue draws through a Slumpkalla (core/slumpkalla.h); tests put a scripted one in its place.
 
 // ---------------------------------------------------------------------------------------------------
 // The catalogue
 // ---------------------------------------------------------------------------------------------------
 
 // kSlumpmassig, the model setting that asks for a model drawn at random, is the settings' own
-// (settings/globalaparametrar.h).
+// (core/globalaparametrar.h).
 
 // Film number 0 means "no film": ValjNastaFilm and HittaFilm return it when no film can be chosen, so
 // film files number their films from 1.

@@ -1,7 +1,7 @@
-#include "catalogue/textklass.h"
+#include "core/textklass.h"
 
-#include "platform/sokvag.h"
-#include "platform/teckenkod.h"
+#include "core/sokvag.h"
+#include "core/teckenkod.h"
 
 #include <QDir>
 #include <QFile>

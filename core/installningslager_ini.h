@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/installningslager.h"
+#include "core/installningslager.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "platform/installningslager.h"
+#include "core/installningslager.h"
 
-#include "platform/rastfel.h"
+#include "core/rastfel.h"
 
 #include <QDir>
 #include <QSettings>

@@ -4,7 +4,7 @@
 // the up/down steps, the remembered page, the digit filter, the exercise list's filter and the
 // factory priorities.
 
-#include "catalogue/textklass.h"
+#include "core/textklass.h"
 
 #include <QList>
 #include <QString>
