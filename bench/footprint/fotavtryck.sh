@@ -22,7 +22,10 @@
 #   to 2.4 s before its first hold), Starta, and 1.5 s later, while the video moves, the resident
 #   memory and the libraries mapped, with the CPU from 0.3 s to 2.3 s; then the window closed and
 #   35 s later, when the video module has gone, the same again, also set beside the figure after
-#   the first text.
+#   the first text;
+# - fifty exercise windows (the program only): after the film, fifty more windows, each opened from
+#   the menu, its film cued and the window closed with Escape; 35 s after the last the resident and
+#   the anonymous memory beside those 35 s after the film, so that what each window leaves adds up.
 set -euo pipefail
 source "$(dirname "$0")/../../tests/e2e/e2e.sh"
 BYGG="$(cd "${1:-$ROT/build}" && pwd)"
@@ -63,6 +66,7 @@ vackningar() {
     cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches:/ { s += $2 } END { print s }'
 }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+anon_kb() { awk '/^Anonymous:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 bibliotek() { grep -oE '/[^ ]+\.so[^ /]*$' "/proc/$1/maps" | sort -u | wc -l; }
 median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
 
@@ -108,6 +112,18 @@ meny_en_gang() {
     sleep 1
     xdotool key Escape
     xdotool mousemove 500 400
+}
+
+# An exercise window from the tray menu, its film cued, closed with Escape.
+ett_ovningsfonster() {
+    e2e_menyval ovanu
+    if ! e2e_vanta 3 e2e_har_storlek 559x421; then
+        xdotool key odiaeresis # the menu took the keyboard after the key came
+        e2e_vanta 10 e2e_har_storlek 559x421 || e2e_fel "inget övningsfönster"
+    fi
+    sleep 0.4
+    xdotool key Escape
+    e2e_vanta 5 e2e_ingen_storlek 559x421 || e2e_fel "övningsfönstret stängdes inte"
 }
 
 # Another application's window, where the pointer moves and the keys go.
@@ -160,8 +176,14 @@ for ((r = 1; r <= RUNDOR; r++)); do
             [ "$r" -eq 1 ] && e2e_skarmbild film
             xdotool key Escape
             sleep 35
-            lagg efter.rss "$(rss_kb "$PID")"
+            efter=$(rss_kb "$PID") efter_anon=$(anon_kb "$PID")
+            lagg efter.rss "$efter"
             lagg efter.bibl "$(bibliotek "$PID")"
+            for ((i = 0; i < 50; i++)); do ett_ovningsfonster; done
+            sleep 35
+            lagg femtio.rss "$(rss_kb "$PID")"
+            lagg femtio.okning $(($(rss_kb "$PID") - efter))
+            lagg femtio.anon $(($(anon_kb "$PID") - efter_anon))
         fi
         stoppa "$PID"
     done
@@ -170,6 +192,7 @@ done
 
 m() { median ${varden[$1]}; }
 mb() { awk -v k="$(m "$1")" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
+kb() { awk -v k="$(m "$1")" 'BEGIN { printf "%+.0f kB", k }'; }
 kvot() { awk -v a="$(m "$1")" -v b="$(m "$2")" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "–" }'; }
 rad() { printf '| %s | %s | %s | %s |\n' "$1" "$2" "$3" "$4"; }
 echo "$(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg) at the end; $RUNDOR rounds, medians; program $PROGRAM"
@@ -192,3 +215,5 @@ rad "resident memory while a film plays" "$(mb film.rss) ($(over film.rss) over 
 rad "CPU while the film's video moves" "$(printf '%.2f' "$(m film.cpu)") % of a core" – –
 rad "resident memory 35 s after the film" \
     "$(mb efter.rss) ($(over efter.rss) over idle, $(over efter.rss rastino.text) over the menu once; $(m efter.bibl) libraries mapped)" – –
+rad "resident memory 35 s after fifty more exercise windows" \
+    "$(mb femtio.rss) ($(kb femtio.okning) over 35 s after the film, anonymous $(kb femtio.anon))" – –
