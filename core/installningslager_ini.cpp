@@ -1,12 +1,12 @@
 #include "core/installningslager_ini.h"
 
 #include "core/rastfel.h"
+#include "core/sparfil.h"
 #include "core/teckenkod.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
@@ -629,62 +629,15 @@ bool Inilager::skrivDelar(const std::function<bool(QByteArrayView)>& ut) const {
 
 QString Inilager::spara() const {
 #ifdef Q_OS_UNIX
-    // Never into a FIFO, a device or a folder: not through a link either, which QSaveFile follows.
+    // Never into a FIFO, a device or a folder, not through a link either.
     struct stat st {};
     if (::stat(QFile::encodeName(fil_).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return slagfel(st.st_mode);
 #endif
-    QSaveFile f(fil_);
-    if (f.open(QIODevice::WriteOnly)) {
-        // The last buffered bytes are flushed and checked here: QSaveFile's commit renames over the
-        // file even when that flush fails (a full disk), which would leave it empty.
-        if (skrivDelar([&f](QByteArrayView b) { return f.write(b.data(), b.size()) == b.size(); }) &&
-            f.flush() && f.commit())
-            return {};
-        return f.errorString();
-    }
-    const QString fel = f.errorString();
-#ifdef Q_OS_UNIX
-    // A folder that takes no new file, with a file in it that the user may write: written in place,
-    // opened without waiting and only when it is a regular file. Only then: after any other failure
-    // (a full disk) a rewrite in place could lose the file's old content.
-    if (::access(QFile::encodeName(QFileInfo(fil_).absolutePath()).constData(), W_OK) == 0)
-        return fel;
-    const int fd = ::open(QFile::encodeName(fil_).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return fel;
-    struct Stang {
-        int fd;
-        ~Stang() { ::close(fd); }
-    } const stang{fd};
-    if (::fstat(fd, &st) != 0)
-        return systemfel(errno);
-    if (!S_ISREG(st.st_mode))
-        return slagfel(st.st_mode);
-    if (::ftruncate(fd, 0) != 0)
-        return systemfel(errno);
-    int skrivfel = 0;
-    const bool skrivet = skrivDelar([&](QByteArrayView b) {
-        for (qsizetype gjort = 0; gjort < b.size();) {
-            const ssize_t n = ::write(fd, b.data() + gjort, static_cast<size_t>(b.size() - gjort));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                skrivfel = errno;
-                return false;
-            }
-            gjort += n;
-        }
-        return true;
-    });
-    if (!skrivet)
-        return systemfel(skrivfel);
-    if (::fsync(fd) != 0)
-        return systemfel(errno);
-    return {};
-#else
-    return fel;
-#endif
+    // A link is kept: the file it points to is the one saved.
+    const QFileInfo info(fil_);
+    const QString mal = info.isSymLink() ? info.symLinkTarget() : fil_;
+    return sparfil::spara(mal, [this](const sparfil::Ut& ut) { return skrivDelar(ut); }).orsak;
 }
 
 void Inilager::skrivUt() {

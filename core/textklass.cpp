@@ -1,18 +1,12 @@
 #include "core/textklass.h"
 
 #include "core/sokvag.h"
+#include "core/sparfil.h"
 #include "core/teckenkod.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
-#include <filesystem>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -66,85 +60,6 @@ QByteArray lasFil(const QString& namn) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
-}
-
-// ---- writing the catalogue files ----
-
-// A save writes "<file>.sparas-<random>" beside its file first; one that was killed leaves it behind.
-QString tempprefix(const QString& sokvag) {
-    return QFileInfo(sokvag).fileName() + QStringLiteral(".sparas-");
-}
-
-void rensaTemporara(const QString& sokvag) {
-    const QFileInfo info(sokvag);
-    QDir mapp = info.dir();
-    for (const QString& namn :
-         mapp.entryList({tempprefix(sokvag) + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System))
-        mapp.remove(namn);
-}
-
-// Written and on the disk: a full disk may only show when the data reaches it.
-Sparfel skrivOchSynka(QFile& f, const QByteArray& innehall) {
-    if (f.write(innehall) != innehall.size() || !f.flush())
-        return f.error() == QFileDevice::ResourceError ? Sparfel::DiskFull : Sparfel::Annat;
-#ifdef Q_OS_UNIX
-    if (::fsync(f.handle()) != 0)
-        return errno == ENOSPC ? Sparfel::DiskFull : Sparfel::Annat;
-#endif
-    return Sparfel::Inget;
-}
-
-// Rewrites the file where it is, for a folder that takes no new file; on failure it puts the old
-// bytes back as far as it can.
-Sparfel skrivPaPlats(const QString& sokvag, const QByteArray& innehall) {
-    QFile f(sokvag);
-    if (!f.open(QIODevice::ReadWrite))
-        return Sparfel::MappSkrivskyddad;
-    const QByteArray gammal = f.readAll();
-    Sparfel fel = f.seek(0) ? skrivOchSynka(f, innehall) : Sparfel::Annat;
-    if (fel == Sparfel::Inget && f.resize(innehall.size()))
-        return Sparfel::Inget;
-    if (fel == Sparfel::Inget)
-        fel = Sparfel::Annat;
-    if (f.seek(0) && f.write(gammal) == gammal.size() && f.flush())
-        f.resize(gammal.size());
-    return fel;
-}
-
-// Writes beside the file and renames over it, so a failed write leaves the old file whole. A file
-// that is write-protected is left alone; in a folder that takes no new file the file is rewritten
-// where it is.
-Sparfel skrivFil(const QString& sokvag, const QByteArray& innehall) {
-    const QFileInfo info(sokvag);
-    if (info.exists() && !info.isWritable())
-        return Sparfel::FilSkrivskyddad;
-    QFile ny;
-    for (int forsok = 0; forsok < 8 && !ny.isOpen(); ++forsok) {
-        ny.setFileName(info.dir().filePath(tempprefix(sokvag) +
-                                           QString::number(QRandomGenerator::global()->generate(), 36)));
-        // NewOnly: never through a name that is already there, a planted link included.
-        if (ny.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            break;
-    }
-    if (!ny.isOpen()) {
-        if (!info.exists())
-            return QFileInfo(info.absolutePath()).isWritable() ? Sparfel::Annat : Sparfel::MappSkrivskyddad;
-        return skrivPaPlats(sokvag, innehall);
-    }
-    if (info.exists())
-        ny.setPermissions(info.permissions());
-    Sparfel fel = skrivOchSynka(ny, innehall);
-    ny.close();
-    if (fel == Sparfel::Inget) {
-        std::error_code ec;
-        std::filesystem::rename(QFile::encodeName(ny.fileName()).toStdString(),
-                                QFile::encodeName(sokvag).toStdString(), ec);
-        if (ec)
-            fel = Sparfel::Annat;
-    }
-    if (fel != Sparfel::Inget)
-        QFile::remove(ny.fileName());
-    return fel;
 }
 
 // Byte order of the names as stored: unsigned bytes, a proper prefix first.
@@ -237,7 +152,7 @@ QList<TFilmpost> avkodaFilmer(QByteArrayView fil) {
 }
 
 bool SparaFilmer(const QList<TFilmpost>& poster, const QString& fil) {
-    return skrivFil(katalogfil(fil), kodaFilmer(poster)) == Sparfel::Inget;
+    return sparfil::spara(katalogfil(fil), kodaFilmer(poster)).fel == Sparfel::Inget;
 }
 
 // ---- the catalogue ----
@@ -367,15 +282,15 @@ void TTextKlass::SattPrioritetVid(qsizetype plats, quint16 prioritet) {
 Sparfel TTextKlass::SparaOvningar() {
     const QString fil = katalogfil(QStringLiteral("ovn.rsd"));
     const QString kopia = katalogfil(QStringLiteral("ovn.bak"));
-    rensaTemporara(fil);
-    rensaTemporara(kopia);
+    sparfil::rensa(fil);
+    sparfil::rensa(kopia);
     // The backup is the file as it was; without one the save still goes on.
     {
         QFile gammal(fil);
         if (gammal.open(QIODevice::ReadOnly))
-            skrivFil(kopia, gammal.readAll());
+            sparfil::spara(kopia, gammal.readAll());
     }
-    const Sparfel fel = skrivFil(fil, kodaOvningar(ovningar_));
+    const Sparfel fel = sparfil::spara(fil, kodaOvningar(ovningar_)).fel;
     if (!ovningar_.isEmpty())
         RaknaKlasser();
     return fel;

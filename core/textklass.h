@@ -18,6 +18,7 @@
 
 #include "core/globalaparametrar.h"
 #include "core/slumpkalla.h"
+#include "core/sparfil.h"
 
 // ---------------------------------------------------------------------------------------------------
 // Records and their bytes
@@ -87,9 +88,6 @@ QByteArray kodaFilmpost(const TFilmpost& post);
 TFilmpost avkodaFilmpost(QByteArrayView post);
 QByteArray kodaFilmer(const QList<TFilmpost>& poster);
 QList<TFilmpost> avkodaFilmer(QByteArrayView fil);
-
-// Why the exercise file could not be written.
-enum class Sparfel { Inget, FilSkrivskyddad, MappSkrivskyddad, DiskFull, Annat };
 
 // Writes the films to the file, in list order, replacing it atomically. The program itself never
 // writes films: this is for tools. False when the file could not be written.

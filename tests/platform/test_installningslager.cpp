@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -93,6 +94,32 @@ TEST_F(Installningsfil, OnlyARegularFileIsReadAndNothingElseIsWaitedForOrWritten
             EXPECT_EQ(st.st_size, Inilager::kStorstaFil + 1);
         }
     }
+}
+
+// A settings file that is a link stays one: the save writes the file it points to, keeps that file's
+// mode and leaves nothing beside either.
+TEST_F(Installningsfil, ASaveThroughALinkWritesItsFileAndKeepsTheLinkAndTheMode) {
+    QTemporaryDir annan;
+    const QString mal = annan.filePath(QStringLiteral("riktig.ini"));
+    {
+        QFile f(mal);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("[Config]\nmode=1\n") > 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(mal).constData(), 0640), 0);
+    ASSERT_TRUE(QFile::link(mal, fil()));
+    Inilager lager(fil());
+    EXPECT_EQ(fel([&] { lager.skriv(kConfig, QStringLiteral("mode"), QStringLiteral("2")); }), QString());
+    EXPECT_TRUE(QFileInfo(fil()).isSymLink());
+    QFile f(mal);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("[Config]\nmode=2\n"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(mal).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("Rastino.ini")});
+    EXPECT_EQ(QDir(annan.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("riktig.ini")});
 }
 
 // A file that becomes a FIFO while the program runs is not waited for at the next save either.
