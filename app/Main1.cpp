@@ -5,7 +5,7 @@
 #include "core/klocka.h"
 #include "core/teckenkod.h"
 #include "core/tjanster.h"
-#include "info/ikoner.h"
+#include "fonsterkit/ikoner.h"
 #include "platform/avslut.h"
 #include "platform/felrapport.h"
 #include "platform/meddelanden.h"

@@ -1,5 +1,5 @@
 // Writes the program icon as PNG files of the hicolor theme: <out>/<n>x<n>/apps/rastino.png.
-#include "info/ikoner.h"
+#include "fonsterkit/ikoner.h"
 
 #include <QDir>
 #include <QGuiApplication>

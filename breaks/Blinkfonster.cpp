@@ -3,8 +3,8 @@
 #include "core/globalaparametrar.h"
 #include "core/ljud.h"
 #include "core/tjanster.h"
-#include "info/ikoner.h"
-#include "info/komponent.h"
+#include "fonsterkit/ikoner.h"
+#include "fonsterkit/komponent.h"
 #include "platform/skrivbord.h"
 
 #include <QLabel>

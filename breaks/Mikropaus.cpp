@@ -4,7 +4,7 @@
 #include "core/klocka.h"
 #include "core/rastfel.h"
 #include "core/tjanster.h"
-#include "info/komponent.h"
+#include "fonsterkit/komponent.h"
 #include "platform/rtf/rikttextvy.h"
 #include "platform/skrivbord.h"
 

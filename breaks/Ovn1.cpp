@@ -5,7 +5,7 @@
 #include "core/rastfel.h"
 #include "core/sokvag.h"
 #include "core/tjanster.h"
-#include "info/komponent.h"
+#include "fonsterkit/komponent.h"
 #include "platform/meddelanden.h"
 #include "platform/rtf/rikttextvy.h"
 #include "platform/skrivbord.h"

@@ -5,7 +5,7 @@
 #include "core/globalaparametrar.h"
 #include "core/sokvag.h"
 #include "core/tjanster.h"
-#include "info/komponent.h"
+#include "fonsterkit/komponent.h"
 #include "platform/felrapport.h"
 #include "platform/meddelanden.h"
 #include "platform/skrivbord.h"

@@ -1,8 +1,8 @@
 #include "config/wizard.h"
 
 #include "core/installningsregler.h"
-#include "info/ikoner.h"
-#include "info/komponent.h"
+#include "fonsterkit/ikoner.h"
+#include "fonsterkit/komponent.h"
 #include "info/webbplats.h"
 #include "platform/felrapport.h"
 #include "platform/meddelanden.h"

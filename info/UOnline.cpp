@@ -1,7 +1,7 @@
 #include "info/UOnline.h"
 
 #include "core/tjanster.h"
-#include "info/komponent.h"
+#include "fonsterkit/komponent.h"
 #include "info/webbplats.h"
 #include "platform/meddelanden.h"
 #include "platform/skrivbord.h"

@@ -1,6 +1,6 @@
 #include "info/om_rast.h"
 
-#include "info/komponent.h"
+#include "fonsterkit/komponent.h"
 #include "platform/skrivbord.h"
 
 #include <QKeyEvent>

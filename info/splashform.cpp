@@ -1,8 +1,8 @@
 #include "info/splashform.h"
 
 #include "core/tjanster.h"
-#include "info/ikoner.h"
-#include "info/komponent.h"
+#include "fonsterkit/ikoner.h"
+#include "fonsterkit/komponent.h"
 #include "info/webbplats.h"
 #include "platform/skrivbord.h"
 #include "platform/webboppnare.h"

@@ -2,7 +2,7 @@
 
 #include "core/teckenkod.h"
 #include "core/tjanster.h"
-#include "info/komponent.h"
+#include "fonsterkit/komponent.h"
 #include "info/webbplats.h"
 #include "platform/felrapport.h"
 #include "platform/meddelanden.h"

@@ -1,4 +1,4 @@
-#include "info/komponent.h"
+#include "fonsterkit/komponent.h"
 
 #include <QFontMetrics>
 #include <QImageReader>

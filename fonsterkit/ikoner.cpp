@@ -1,4 +1,4 @@
-#include "info/ikoner.h"
+#include "fonsterkit/ikoner.h"
 
 #include "platform/utseende.h"
 
