@@ -28,7 +28,7 @@ private:
 };
 
 namespace tid {
-constexpr double kMsPerDygn = 86'400'000.0;
+constexpr qint64 kMsPerDygn = 86'400'000;
 constexpr double minuter(double m) {
     return m / 1'440.0;
 }

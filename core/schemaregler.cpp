@@ -7,17 +7,19 @@
 
 namespace schema {
 
+using tid::kMsPerDygn;
+
 namespace {
 
 // Across midnight the time of day starts again at 0.
 qint64 forflutet(qint64 fran, qint64 till) {
-    return ((till - fran) % kDygn + kDygn) % kDygn;
+    return ((till - fran) % kMsPerDygn + kMsPerDygn) % kMsPerDygn;
 }
 
 } // namespace
 
 qint64 ms(double dygnsdel) {
-    return std::llround(dygnsdel * tid::kMsPerDygn);
+    return std::llround(dygnsdel * kMsPerDygn);
 }
 
 bool tomgang(double nu, double mustid, double tangenttid) {
@@ -27,8 +29,8 @@ bool tomgang(double nu, double mustid, double tangenttid) {
 QString nedrakning(double nu, double ovningsstart, double ovningstid) {
     // The time gone is a time-of-day difference, so a countdown across midnight is right; an exercise
     // that is overdue shows 00:00:00 until it opens. Only the time-of-day part of the rest is shown.
-    const qint64 gatt = (ms(nu - ovningsstart) % kDygn + kDygn) % kDygn;
-    const qint64 kvar = std::max<qint64>(ms(ovningstid) - gatt, 0) % kDygn;
+    const qint64 gatt = (ms(nu - ovningsstart) % kMsPerDygn + kMsPerDygn) % kMsPerDygn;
+    const qint64 kvar = std::max<qint64>(ms(ovningstid) - gatt, 0) % kMsPerDygn;
     const qint64 s = kvar / 1000;
     return QStringLiteral("Nästa övning om: %1:%2:%3")
         .arg(s / 3600, 2, 10, QLatin1Char('0'))
@@ -38,7 +40,8 @@ QString nedrakning(double nu, double ovningsstart, double ovningstid) {
 
 qint64 tidshopp(double forraVagg, double nu, qint64 forraMonoton, qint64 monoton) {
     // The wall clock is a time of day: its step is taken the short way round midnight.
-    const qint64 vagg = ((ms(nu - forraVagg) % kDygn) + kDygn + kDygn / 2) % kDygn - kDygn / 2;
+    const qint64 vagg =
+        ((ms(nu - forraVagg) % kMsPerDygn) + kMsPerDygn + kMsPerDygn / 2) % kMsPerDygn - kMsPerDygn / 2;
     return vagg - (monoton - forraMonoton);
 }
 

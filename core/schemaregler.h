@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/klocka.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -7,7 +9,6 @@
 // scheduler keeps them; every comparison is made in whole milliseconds.
 namespace schema {
 
-constexpr qint64 kDygn = 86'400'000;
 constexpr qint64 kFyraMinuter = 4 * 60'000;
 // The period of the micro-pause check: a clock step smaller than that is the timers' own jitter.
 constexpr qint64 kKontrollperiod = 4'000;

@@ -21,7 +21,7 @@ public:
                                              QStringLiteral("org.freedesktop.login1.Manager"),
                                              QStringLiteral("PrepareForSleep"), this, SLOT(foreSomn(bool)));
     }
-    double nu() const override { return QTime::currentTime().msecsSinceStartOfDay() / tid::kMsPerDygn; }
+    double nu() const override { return tid::millisekunder(QTime::currentTime().msecsSinceStartOfDay()); }
     void sov(int ms) override { QThread::msleep(static_cast<unsigned long>(ms)); }
     qint64 monotonMs() const override { return monoton_.elapsed(); }
 

@@ -1,3 +1,4 @@
+#include "core/klocka.h"
 #include "core/periodtimer.h"
 #include "platform/riktiga.h"
 
@@ -37,7 +38,7 @@ public:
     qint64 intervall() const override { return intervall_; }
 
 private:
-    static constexpr qint64 kLangstaSteg = 86'400'000;
+    static constexpr qint64 kLangstaSteg = tid::kMsPerDygn;
 
     void uppdatera() {
         if (pa_ && intervall_ > 0) {

@@ -43,7 +43,7 @@ protected:
             f.tid.framatSek(10);
         };
         starta();
-        const qint64 langd = (slut - start + 86'400'000) % 86'400'000;
+        const qint64 langd = (slut - start + tid::kMsPerDygn) % tid::kMsPerDygn;
         const qint64 mal = f.tid.monotonMs() + langd;
         while (f.tid.monotonMs() < mal) {
             switch (dagen(f.tid.dygnsMs())) {

@@ -329,7 +329,7 @@ TEST_F(Schemalaggare, MicroPauseOnlyWhenTheExerciseIsNotDueTooSoon) {
         EXPECT_EQ(antal("Mikropaus") > 0, c.mikropaus) << c.intervall;
         if (c.mikropaus) {
             // The first check more than 15 minutes after the start: checks run every 4 seconds.
-            const double efter = (oppnad - start) * 86'400'000;
+            const double efter = (oppnad - start) * tid::kMsPerDygn;
             EXPECT_GT(efter, 15 * kMin);
             EXPECT_LE(efter, 15 * kMin + 4'000);
             EXPECT_TRUE(schema->MikroCheckTimer->pa());
@@ -454,7 +454,7 @@ TEST_F(Schemalaggare, IntervalTable) {
         f.fonster.oppnade.clear();
         startaMed({{"Intervall", c.intervall}, {"timertyp", "0"}});
         EXPECT_EQ(schema->MainTimer->intervall(), c.ms) << c.intervall;
-        EXPECT_DOUBLE_EQ(schema->ovningstid, c.ms / 86'400'000.0) << c.intervall;
+        EXPECT_DOUBLE_EQ(schema->ovningstid, tid::millisekunder(c.ms)) << c.intervall;
         EXPECT_EQ(lagrat("Intervall"), QLatin1String(c.lagrat));
         f.tid.framatMs(c.ms - 1);
         EXPECT_EQ(antal("Ovningsfonster"), 0) << c.intervall;

@@ -7,6 +7,7 @@
 namespace {
 
 using namespace schema;
+using tid::kMsPerDygn;
 
 constexpr qint64 kMin = 60'000;
 
@@ -44,7 +45,7 @@ TEST(Schemaregler, CountdownText) {
         // Overdue: 00:00:00 until the exercise opens.
         {11 * 3'600'000, 10 * 3'600'000, 45 * kMin, "Nästa övning om: 00:00:00"},
         // Across midnight.
-        {10 * kMin, kDygn - 10 * kMin, 45 * kMin, "Nästa övning om: 00:25:00"},
+        {10 * kMin, kMsPerDygn - 10 * kMin, 45 * kMin, "Nästa övning om: 00:25:00"},
         // A hand-typed 65 535 minutes: only the time-of-day part of the rest.
         {0, 0, 65'535 * kMin, "Nästa övning om: 12:15:00"},
     };
@@ -69,10 +70,10 @@ TEST(Schemaregler, TimeJumpAgainstTheMonotonicClock) {
         {klockan, klockan + 4'001 + 4 * kMin, 4'000, 4 * kMin + 1, Hopp::Langt},
         {klockan, klockan - 2 * 3'600'000, 4'000, -2 * 3'600'000 - 4'000, Hopp::Langt},
         // The short way round midnight: a step of 4 seconds, not of almost a day.
-        {kDygn - 2'000, 2'000, 4'000, 0, Hopp::Inget},
-        {2'000, kDygn - 2'000, 0, -4'000, Hopp::Inget},
+        {kMsPerDygn - 2'000, 2'000, 4'000, 0, Hopp::Inget},
+        {2'000, kMsPerDygn - 2'000, 0, -4'000, Hopp::Inget},
         // A suspend of an hour across midnight; the monotonic clock stood still.
-        {kDygn - 30 * kMin, 30 * kMin, 0, 60 * kMin, Hopp::Langt},
+        {kMsPerDygn - 30 * kMin, 30 * kMin, 0, 60 * kMin, Hopp::Langt},
     };
     for (const Fall& c : fall) {
         const qint64 monoton = 5'000'000;
@@ -153,7 +154,8 @@ TEST(Schemaregler, WaitWhileBusy) {
           {t0 + 60'000 + Vantan::kNad, false, false}}},
         {"at most kLangst",
          {{t0, true, true}, {t0 + Vantan::kLangst, true, true}, {t0 + Vantan::kLangst + 1, true, false}}},
-        {"across midnight", {{kDygn - 10'000, true, true}, {10'000, false, true}, {20'000, false, false}}},
+        {"across midnight",
+         {{kMsPerDygn - 10'000, true, true}, {10'000, false, true}, {20'000, false, false}}},
         {"a new wait after the release",
          {{t0, true, true}, {t0 + Vantan::kNad, false, false}, {t0 + 40'000, true, true}}},
     };

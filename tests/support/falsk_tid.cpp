@@ -15,7 +15,7 @@ double FalskTid::nu() const {
 }
 
 qint64 FalskTid::dygnsMs() const {
-    return (dygnsstart_ + monoton_) % 86'400'000;
+    return (dygnsstart_ + monoton_) % tid::kMsPerDygn;
 }
 
 void FalskTid::sov(int ms) {
@@ -29,7 +29,7 @@ std::unique_ptr<Periodtimer> FalskTid::skapa() {
 
 void FalskTid::sattTid(int tim, int min, int sek, int ms) {
     const qint64 onskad = ((tim * 60LL + min) * 60 + sek) * 1000 + ms;
-    dygnsstart_ = ((onskad - monoton_) % 86'400'000 + 86'400'000) % 86'400'000;
+    dygnsstart_ = ((onskad - monoton_) % tid::kMsPerDygn + tid::kMsPerDygn) % tid::kMsPerDygn;
 }
 
 FalskTimer* FalskTid::nastaDue(qint64 grans) const {

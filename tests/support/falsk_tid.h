@@ -35,7 +35,7 @@ public:
     // The wall clock moves on (or back) while the monotonic count and the timers stand still: a
     // suspend, or a clock set by hand.
     void hoppaVaggklocka(qint64 ms) {
-        dygnsstart_ = ((dygnsstart_ + ms) % 86'400'000 + 86'400'000) % 86'400'000;
+        dygnsstart_ = ((dygnsstart_ + ms) % tid::kMsPerDygn + tid::kMsPerDygn) % tid::kMsPerDygn;
     }
     // The system's word that the machine has woken.
     void vaknaUpp() { uppvaknat(); }
