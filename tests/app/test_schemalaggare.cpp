@@ -11,10 +11,6 @@ constexpr qint64 kMin = 60'000;
 class Schemalaggare : public Schemamiljo {
 protected:
     void SetUp() override { katalog(5); }
-    void startaMed(const QMap<QString, QString>& andra = {}) {
-        lagra(andra);
-        starta();
-    }
     FalskTimer& timer(const std::unique_ptr<Periodtimer>& t) { return static_cast<FalskTimer&>(*t); }
     // Milliseconds until the exercise timer fires.
     qint64 tillOvning() { return timer(schema->MainTimer).due() - f.tid.monotonMs(); }

@@ -22,10 +22,6 @@ protected:
         katalog(5);
         f.fonster.skript["Mikropaus"] = [this] { f.tid.framatSek(10); };
     }
-    void startaMed(const QMap<QString, QString>& andra = {}) {
-        lagra(andra);
-        starta();
-    }
     // The source of the given kind; an idle-time source answers from the last input on the fake clock.
     void kalla(Aktivitetssort sort) {
         f.aktivitet.sorten = sort;

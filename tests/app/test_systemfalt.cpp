@@ -180,10 +180,6 @@ TEST_F(Systemfalt, InformationWindowsFromTheMenu) {
 class Menyfonster : public Programmiljo {
 protected:
     void SetUp() override { katalog(5); }
-    void startaMed(const QMap<QString, QString>& andra = {}) {
-        lagra(andra);
-        starta();
-    }
     qint64 tillOvning() { return static_cast<FalskTimer&>(*schema->MainTimer).due() - f.tid.monotonMs(); }
 };
 

@@ -25,6 +25,11 @@ protected:
     // Reads the settings and starts the scheduler as the program's start-up does: the times, the
     // activity source, the stored mode.
     virtual void starta();
+    // Both: the returning user's settings changed by `andra`, then the start.
+    void startaMed(const QMap<QString, QString>& andra = {}) {
+        lagra(andra);
+        starta();
+    }
     // The settings file's value, as stored.
     QString lagrat(const QString& namn) const;
 
