@@ -74,6 +74,20 @@ bool notiserSparrade() {
 #endif
 }
 
+// XFCE's notification daemon keeps its switch in xfconf, channel xfce4-notifyd.
+bool xfceTystad() {
+    if (!qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("XFCE"), Qt::CaseInsensitive))
+        return false;
+#ifdef RASTINO_DBUS
+    const QVariant v = fragaBussen(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
+                                   QStringLiteral("org.xfce.Xfconf"), QStringLiteral("GetProperty"),
+                                   {QStringLiteral("xfce4-notifyd"), QStringLiteral("/do-not-disturb")});
+    return v.userType() == QMetaType::Bool && v.toBool();
+#else
+    return false;
+#endif
+}
+
 class QtSkrivbord : public Skrivbord {
 public:
     Bildskarm pekarensSkarm() const override {
@@ -85,7 +99,7 @@ public:
         return {s->geometry(), s->availableGeometry()};
     }
     bool helskarm() override { return false; }
-    bool storEj() override { return notiserSparrade() || gnomeTystad(); }
+    bool storEj() override { return notiserSparrade() || gnomeTystad() || xfceTystad(); }
     bool blandar() override {
         // The offscreen and minimal platforms of the tests compose nothing; Windows and Wayland
         // always compose.
