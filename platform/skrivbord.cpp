@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 
 #ifdef RASTINO_DBUS
@@ -61,31 +62,36 @@ bool gnomeTystad() {
     return p.exitCode() == 0 && p.readAllStandardOutput().trimmed() == "false";
 }
 
-// KDE Plasma and other notification servers tell it in the Inhibited property.
-bool notiserSparrade() {
+// True only when the bus answers true: a switch that no one reports is off.
+bool bussenSager(const QString& tjanst, const QString& sokvag, const QString& granssnitt,
+                 const QString& metod, const QVariantList& argument) {
 #ifdef RASTINO_DBUS
-    const QVariant v = fragaBussen(
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-        {QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Inhibited")});
+    const QVariant v = fragaBussen(tjanst, sokvag, granssnitt, metod, argument);
     return v.userType() == QMetaType::Bool && v.toBool();
 #else
+    Q_UNUSED(tjanst);
+    Q_UNUSED(sokvag);
+    Q_UNUSED(granssnitt);
+    Q_UNUSED(metod);
+    Q_UNUSED(argument);
     return false;
 #endif
 }
 
+// KDE Plasma and other notification servers tell it in the Inhibited property.
+bool notiserSparrade() {
+    return bussenSager(QStringLiteral("org.freedesktop.Notifications"),
+                       QStringLiteral("/org/freedesktop/Notifications"),
+                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                       {QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Inhibited")});
+}
+
 // XFCE's notification daemon keeps its switch in xfconf, channel xfce4-notifyd.
 bool xfceTystad() {
-    if (!qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("XFCE"), Qt::CaseInsensitive))
-        return false;
-#ifdef RASTINO_DBUS
-    const QVariant v = fragaBussen(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
-                                   QStringLiteral("org.xfce.Xfconf"), QStringLiteral("GetProperty"),
-                                   {QStringLiteral("xfce4-notifyd"), QStringLiteral("/do-not-disturb")});
-    return v.userType() == QMetaType::Bool && v.toBool();
-#else
-    return false;
-#endif
+    return qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("XFCE"), Qt::CaseInsensitive) &&
+           bussenSager(QStringLiteral("org.xfce.Xfconf"), QStringLiteral("/org/xfce/Xfconf"),
+                       QStringLiteral("org.xfce.Xfconf"), QStringLiteral("GetProperty"),
+                       {QStringLiteral("xfce4-notifyd"), QStringLiteral("/do-not-disturb")});
 }
 
 class QtSkrivbord : public Skrivbord {
