@@ -194,9 +194,9 @@ void TMainform::AvslutaClick() {
 
 // ---- What the scheduler asks of the desktop ----
 
-bool TMainform::upptagen() {
+Upptagen TMainform::upptagen() {
     Skrivbord& s = skrivbord();
-    return s.helskarm() || s.storEj();
+    return s.helskarm() ? Upptagen::Helskarm : s.storEj() ? Upptagen::StorEj : Upptagen::Nej;
 }
 
 bool TMainform::avslutBegart() {

@@ -108,7 +108,7 @@ protected:
 
 private:
     // What the scheduler asks of the desktop.
-    bool upptagen() override;
+    Upptagen upptagen() override;
     bool avslutBegart() override;
     void upplysning(const QString& text) override;
     void skyddat(const std::function<void()>& handlare) override;

@@ -199,6 +199,12 @@ bool Schemalaggare::tomgangsregel(double t) const {
 }
 
 QString Schemalaggare::nedrakning(double t) const {
+    // A due exercise that waits says for what, instead of a countdown standing at 00:00:00; in the
+    // grace after the desktop is free again it counts as before.
+    if (ovningsvantan_.pagar() && ovningenVantarPa_ == Upptagen::Helskarm)
+        return QStringLiteral("Övningen väntar tills helskärmen stängs");
+    if (ovningsvantan_.pagar() && ovningenVantarPa_ == Upptagen::StorEj)
+        return QStringLiteral("Övningen väntar tills Stör ej slås av");
     return schema::nedrakning(t, ovningsstart, ovningstid);
 }
 
@@ -215,7 +221,10 @@ void Schemalaggare::ateraktivera() {
 
 bool Schemalaggare::vantar(schema::Vantan& vantan, double t) {
     // The desktop is asked only here, when a break is due or waits.
-    return vantan.haller(ms(t), Parametrar.vantahelskarm && omgivning_.upptagen());
+    const Upptagen upptagen = Parametrar.vantahelskarm ? omgivning_.upptagen() : Upptagen::Nej;
+    if (&vantan == &ovningsvantan_)
+        ovningenVantarPa_ = upptagen;
+    return vantan.haller(ms(t), upptagen != Upptagen::Nej);
 }
 
 void Schemalaggare::MainTimerTimer() {

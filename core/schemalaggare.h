@@ -28,12 +28,15 @@ public:
     virtual void sattOvanu(bool pa) = 0;
 };
 
+// What keeps the user busy, as the desktop tells it.
+enum class Upptagen { Nej, Helskarm, StorEj };
+
 // What the scheduler asks of the desktop beyond the seams it holds.
 class Schemaomgivning {
 public:
     virtual ~Schemaomgivning() = default;
-    // A fullscreen window is active or the desktop's do-not-disturb is on.
-    virtual bool upptagen() = 0;
+    // A fullscreen window is active (asked first) or the desktop's do-not-disturb is on.
+    virtual Upptagen upptagen() = 0;
     // The end of the program has been requested: no further window opens.
     virtual bool avslutBegart() = 0;
     // A plain notice, "Rastino" as its caption.
@@ -113,5 +116,6 @@ private:
     Schemasystemfalt& systemfalt_;
     Schemaomgivning& omgivning_;
     schema::Vantan ovningsvantan_;
+    Upptagen ovningenVantarPa_ = Upptagen::Nej; // at the last check of the waiting exercise
     schema::Vantan mikrovantan_;
 };

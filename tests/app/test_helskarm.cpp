@@ -49,8 +49,11 @@ TEST_F(Helskarm, ExerciseWaitsForFullscreenOrDoNotDisturbAndComesAfterTheGrace) 
         upptagen(true);
         f.tid.framatMin(45);
         f.tid.framatMin(20);
-        // Neither the warning beeps nor the window came.
+        // Neither the warning beeps nor the window came; the countdown says what it waits for.
         EXPECT_EQ(antal("Ovningsfonster"), 0);
+        EXPECT_EQ(schema->nedrakning(f.tid.nu()),
+                  helskarmsfonster ? QStringLiteral("Övningen väntar tills helskärmen stängs")
+                                   : QStringLiteral("Övningen väntar tills Stör ej slås av"));
         EXPECT_TRUE(f.ljud.tider.isEmpty());
         EXPECT_FALSE(schema->MainTimer->pa());
         EXPECT_TRUE(schema->MikroCheckTimer->pa());
@@ -64,7 +67,10 @@ TEST_F(Helskarm, ExerciseWaitsForFullscreenOrDoNotDisturbAndComesAfterTheGrace) 
         EXPECT_EQ(antal("Ovningsfonster"), 0);
 
         upptagen(false);
-        const int s = sekunderTill(QStringLiteral("Ovningsfonster"), 60);
+        f.tid.framatSek(4);
+        // The grace counts down from an exercise that is due.
+        EXPECT_EQ(schema->nedrakning(f.tid.nu()), QStringLiteral("Nästa övning om: 00:00:00"));
+        const int s = 4 + sekunderTill(QStringLiteral("Ovningsfonster"), 60);
         // Counted from the last check that saw it busy, at most one check interval earlier.
         EXPECT_GE(s, 28);
         EXPECT_LE(s, 32);

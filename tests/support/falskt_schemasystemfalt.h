@@ -29,7 +29,11 @@ public:
 // The desktop around the scheduler through the seams in force, as the main window answers it.
 class FalskSchemaomgivning : public Schemaomgivning {
 public:
-    bool upptagen() override { return skrivbord().helskarm() || skrivbord().storEj(); }
+    Upptagen upptagen() override {
+        return skrivbord().helskarm() ? Upptagen::Helskarm
+               : skrivbord().storEj() ? Upptagen::StorEj
+                                      : Upptagen::Nej;
+    }
     bool avslutBegart() override { return avslut::begart(); }
     void upplysning(const QString& text) override { ruta::upplysning(text); }
     void skyddat(const std::function<void()>& handlare) override { felrapport::skyddat(handlare); }
