@@ -9,7 +9,6 @@
 #include "platform/avslut.h"
 #include "platform/felrapport.h"
 #include "platform/meddelanden.h"
-#include "platform/skrivbord.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -35,7 +34,7 @@ QString TIkondata::tipstext() const {
 
 TMainform::TMainform(QWidget* parent)
     : QWidget(parent)
-    , schema(tjanster(), *this, *this) {
+    , schema(tjanster(), *this, omgivning) {
     setObjectName(QStringLiteral("Mainform"));
     setWindowTitle(QStringLiteral("Rastino"));
     setWindowIcon(ikoner::ikon(ikoner::Variant::Program));
@@ -190,25 +189,6 @@ void TMainform::closeEvent(QCloseEvent* e) {
 
 void TMainform::AvslutaClick() {
     avslut::begar();
-}
-
-// ---- What the scheduler asks of the desktop ----
-
-Upptagen TMainform::upptagen() {
-    Skrivbord& s = skrivbord();
-    return s.helskarm() ? Upptagen::Helskarm : s.storEj() ? Upptagen::StorEj : Upptagen::Nej;
-}
-
-bool TMainform::avslutBegart() {
-    return avslut::begart();
-}
-
-void TMainform::upplysning(const QString& text) {
-    ruta::upplysning(text);
-}
-
-void TMainform::skyddat(const std::function<void()>& handlare) {
-    felrapport::skyddat(handlare);
 }
 
 // ---- The scheduler's handlers ----

@@ -3,6 +3,7 @@
 #include "core/periodtimer.h"
 #include "core/schemalaggare.h"
 #include "platform/notisikon.h"
+#include "platform/schemaomgivning_skrivbord.h"
 
 #include <QAction>
 #include <QIcon>
@@ -31,7 +32,7 @@ struct TIkondata {
 
 // The hidden main window: start-up and shutdown, the tray icon and its menu. Never shown. The break
 // scheduler is its member `schema`; the handlers of the scheduler's timers and items forward to it.
-class TMainform : public QWidget, public Schemasystemfalt, private Schemaomgivning {
+class TMainform : public QWidget, public Schemasystemfalt {
     Q_OBJECT
 public:
     explicit TMainform(QWidget* parent = nullptr);
@@ -78,6 +79,8 @@ public:
     // Shows the popup menu at the cursor and returns when it has closed; tests replace it.
     std::function<void(QMenu*)> visaPopup;
 
+    // What the scheduler asks of the desktop; made before the scheduler that holds it.
+    Skrivbordsomgivning omgivning;
     Schemalaggare schema;
 
     // Components.
@@ -107,12 +110,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    // What the scheduler asks of the desktop.
-    Upptagen upptagen() override;
-    bool avslutBegart() override;
-    void upplysning(const QString& text) override;
-    void skyddat(const std::function<void()>& handlare) override;
-
     void byggMeny();
     void bytIkon();
     void visaMeny();

@@ -8,7 +8,6 @@
 #include "core/tjanster.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -167,7 +166,7 @@ void Schemalaggare::lasSenaste(double t) {
 qint64 Schemalaggare::sedanTangentMs() {
     const double t = nu();
     lasSenaste(t);
-    return std::llround((t - tangenttid) * tid::kMsPerDygn);
+    return ms(t - tangenttid);
 }
 
 void Schemalaggare::tidshopp(double t) {

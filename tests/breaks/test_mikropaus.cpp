@@ -4,6 +4,7 @@
 #include "core/klocka.h"
 #include "platform/modal.h"
 #include "platform/rtf/rikttextvy.h"
+#include "platform/schemaomgivning_skrivbord.h"
 #include "tests/support/falsk_slumpkalla.h"
 #include "tests/support/falska_tjanster.h"
 #include "tests/support/falskt_schemasystemfalt.h"
@@ -55,7 +56,7 @@ protected:
     Tempmiljo miljo;
     FalskaTjanster fakes;
     FalsktSchemasystemfalt systemfalt;
-    FalskSchemaomgivning omgivning;
+    Skrivbordsomgivning omgivning;
     Schemalaggare schema{tjanster(), systemfalt, omgivning};
     QList<QPixmap> modeller{fargbild(Qt::red), fargbild(Qt::blue)};
     FalskSlumpkalla slump;

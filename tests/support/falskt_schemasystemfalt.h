@@ -1,10 +1,6 @@
 #pragma once
 
 #include "core/schemalaggare.h"
-#include "platform/avslut.h"
-#include "platform/felrapport.h"
-#include "platform/meddelanden.h"
-#include "platform/skrivbord.h"
 
 #include <QStringList>
 
@@ -24,17 +20,4 @@ public:
     bool meny = true; // Installningar, Tips, RastOnline, Om
     bool ovanu = true;
     int tips = 0;
-};
-
-// The desktop around the scheduler through the seams in force, as the main window answers it.
-class FalskSchemaomgivning : public Schemaomgivning {
-public:
-    Upptagen upptagen() override {
-        return skrivbord().helskarm() ? Upptagen::Helskarm
-               : skrivbord().storEj() ? Upptagen::StorEj
-                                      : Upptagen::Nej;
-    }
-    bool avslutBegart() override { return avslut::begart(); }
-    void upplysning(const QString& text) override { ruta::upplysning(text); }
-    void skyddat(const std::function<void()>& handlare) override { felrapport::skyddat(handlare); }
 };

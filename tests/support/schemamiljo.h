@@ -3,6 +3,7 @@
 #include "core/globalaparametrar.h"
 #include "core/schemalaggare.h"
 #include "core/textklass.h"
+#include "platform/schemaomgivning_skrivbord.h"
 #include "tests/support/falska_tjanster.h"
 #include "tests/support/falskt_schemasystemfalt.h"
 #include "tests/support/tempmiljo.h"
@@ -36,7 +37,7 @@ protected:
     Tempmiljo miljo;
     FalskaTjanster f;
     FalsktSchemasystemfalt falt;
-    FalskSchemaomgivning omgivning;
+    Skrivbordsomgivning omgivning;
     Schemalaggare* schema = nullptr; // once started
 
 private:
