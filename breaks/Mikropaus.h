@@ -22,14 +22,15 @@ class Rikttextvy;
 Slumpkalla& mikroslump();
 void sattMikroslump(Slumpkalla* kalla);
 
-// The micro-pause: a random instruction text, a model picture and how long the user has worked
-// intensively. Closes by OK, Escape, the close box, or by itself 60 seconds after it was created.
 // What the window reads of the program around it: the model pictures (0 "Nicke", 1 "Lotta") and how
 // many milliseconds ago the user last typed (long ago without it).
 struct Mikrounderlag {
     QList<QPixmap> modeller;
     std::function<qint64()> sedanTangent;
 };
+
+// The micro-pause: a random instruction text, a model picture and how long the user has worked
+// intensively. Closes by OK, Escape, the close box, or by itself 60 seconds after it was created.
 
 class TMikroform : public QDialog {
     Q_OBJECT

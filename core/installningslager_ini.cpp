@@ -509,13 +509,18 @@ void Inilager::tolkaRader() {
     slutaLop(n);
 }
 
+std::vector<char> Inilager::sektionerAv(const QString& grupp) const {
+    std::vector<char> passar(sektioner_.size());
+    for (size_t s = 0; s < sektioner_.size(); ++s)
+        passar[s] = sektioner_[s].compare(grupp, Qt::CaseInsensitive) == 0;
+    return passar;
+}
+
 std::optional<QString> Inilager::las(const QString& grupp, const QString& namn) {
     indexera(grupp);
     if (const QString fel = aktuell(); !fel.isEmpty())
         throw Rastfel(lasfel(fil_, namn, fel));
-    std::vector<char> passar(sektioner_.size());
-    for (size_t s = 0; s < sektioner_.size(); ++s)
-        passar[s] = sektioner_[s].compare(grupp, Qt::CaseInsensitive) == 0;
+    const std::vector<char> passar = sektionerAv(grupp);
     // A name given twice: the later line wins, as a line added at the end is meant to.
     for (auto it = rader_.rbegin(); it != rader_.rend(); ++it)
         if (it->slag == Slag::Post && passar[static_cast<size_t>(it->sektion)] &&
@@ -528,9 +533,7 @@ void Inilager::tillampa(const Vantande& v) {
     const QByteArray namn = v.namn.toUtf8();
     const QByteArray rad = namn + '=' + kodaVarde(v.text);
 
-    std::vector<char> passar(sektioner_.size());
-    for (size_t s = 0; s < sektioner_.size(); ++s)
-        passar[s] = sektioner_[s].compare(v.grupp, Qt::CaseInsensitive) == 0;
+    const std::vector<char> passar = sektionerAv(v.grupp);
     qsizetype forsta = -1, sistaIGruppen = -1;
     for (qsizetype i = 0; i < static_cast<qsizetype>(rader_.size()); ++i) {
         Rad& r = rader_[static_cast<size_t>(i)];

@@ -65,6 +65,8 @@ private:
     QByteArrayView text(const Rad& r) const; // without the line end
     QByteArrayView nyckel(const Rad& r) const;
     QByteArray slutEfter(const Rad& r) const;
+    // For each section of the file, whether it is the group (names match without regard to case).
+    std::vector<char> sektionerAv(const QString& grupp) const;
     void sattEgen(Rad& r, QByteArray bytes);
     // Reads the file anew when it changed on disk; an error text when it exists but cannot be read.
     QString aktuell();
