@@ -29,12 +29,13 @@ void skrivFil(QByteArrayView b) {
         std::abort();
 }
 
-// A name as the store reads one: UTF-8 where it is, else Windows-1252; a U+FEFF before it is not part
-// of it.
+// A name as the store reads one: UTF-8 where it is, else Windows-1252; one U+FEFF before it is not
+// part of it, a second one is (the decoder would drop it too unless told to keep it).
 QString namnAv(QByteArrayView b) {
     if (b.startsWith("\xEF\xBB\xBF"))
         b = b.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString s = utf8(b);
     return utf8.hasError() ? teckenkod::franCp1252(b.data(), b.size()) : s;
 }
