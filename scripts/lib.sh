@@ -35,6 +35,10 @@ PAKET_TEST+=(librsvg2-bin)  # the scalable icon compared with the drawn one
 PAKET_TEST+=(tesseract-ocr tesseract-ocr-eng)  # reads the tray tooltip's countdown in the end-to-end tests
 PAKET_TEST+=(libxcb-xtest0-dev)  # the footprint bench's input flood (bench/footprint/flod.c)
 PAKET_TEST+=(clang-format-14 shellcheck)  # the style checks: the version the tree is formatted with
+PAKET_TEST+=(gnome-shell gnome-shell-extension-appindicator)  # GNOME Shell with its tray extension
+PAKET_TEST+=(sway waybar wtype grim)  # a wlroots compositor, its panel, typed keys and screenshots
+PAKET_TEST+=(kwin-x11 plasma-workspace kded5)  # KDE Plasma on X11 with its System Tray
+PAKET_TEST+=(xfconf xfce4-notifyd)  # XFCE's settings daemon and its do-not-disturb
 
 meddela() { printf 'rastino: %s\n' "$*" >&2; }
 
