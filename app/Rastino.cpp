@@ -5,6 +5,7 @@
 #include "core/tjanster.h"
 #include "platform/avslut.h"
 #include "platform/felrapport.h"
+#include "platform/plattformsval.h"
 #include "platform/riktiga.h"
 
 #include <QApplication>
@@ -44,7 +45,14 @@ int main(int argc, char** argv) {
         break;
     }
 
+    // The windows go through Xwayland where it is there; the choice is ours alone, so programs we
+    // start (the browser for a link) pick their own platform again.
+    const QByteArray plattform = valjFonsterplattform(Startlage::franMiljon(argc, argv));
+    if (!plattform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", plattform);
     Rastapplikation app(argc, argv);
+    if (!plattform.isEmpty())
+        qunsetenv("QT_QPA_PLATFORM");
     QApplication::setApplicationName(QStringLiteral("Rastino"));
     // The name of the desktop entry: a Wayland compositor takes the icon and entry from it, also for
     // a program started from its build tree.
