@@ -1,4 +1,5 @@
 #include "platform/aktivitetskallor.h"
+#include "platform/plattformsval.h"
 #include "platform/riktiga.h"
 
 #include "hooks/rastextras.h"
@@ -65,17 +66,35 @@ std::unique_ptr<Aktivitetskalla> skapaSkarmslackareTomgang() {
         QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("GetSessionIdleTime"), 1000));
 }
 
+std::vector<Kalltyp> kallordning(bool waylandsession) {
+    std::vector<Kalltyp> ordning = {Kalltyp::IdleNotify, Kalltyp::KdeIdle, Kalltyp::Mutter,
+                                    Kalltyp::Skarmslackare};
+    if (!waylandsession)
+        ordning.insert(ordning.begin(), Kalltyp::Bibliotek);
+    return ordning;
+}
+
 std::unique_ptr<Aktivitetskalla> skapaAktivitetskalla() {
-    using Skapare = std::unique_ptr<Aktivitetskalla> (*)();
-    std::vector<Skapare> ordning = {skapaWaylandTomgang, skapaMutterTomgang, skapaSkarmslackareTomgang};
-    // Under Xwayland the library sees only the input that goes to X windows: in a Wayland session
-    // the desktop's idle information comes first, the library after it.
-    if (qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland"))
-        ordning.push_back(skapaAktivitetsbibliotek);
-    else
-        ordning.insert(ordning.begin(), skapaAktivitetsbibliotek);
-    for (Skapare skapa : ordning) {
-        if (auto k = skapa())
+    for (Kalltyp typ : kallordning(Startlage::franMiljon(0, nullptr).waylandsession())) {
+        std::unique_ptr<Aktivitetskalla> k;
+        switch (typ) {
+        case Kalltyp::Bibliotek:
+            k = skapaAktivitetsbibliotek();
+            break;
+        case Kalltyp::IdleNotify:
+            k = skapaWaylandTomgang();
+            break;
+        case Kalltyp::KdeIdle:
+            k = skapaKdeTomgang();
+            break;
+        case Kalltyp::Mutter:
+            k = skapaMutterTomgang();
+            break;
+        case Kalltyp::Skarmslackare:
+            k = skapaSkarmslackareTomgang();
+            break;
+        }
+        if (k)
             return k;
     }
     std::fputs(RASTEXTRAS_OTILLGANGLIG "\n", stderr);

@@ -21,8 +21,7 @@ Startlage Startlage::franMiljon(int argc, const char* const* argv) {
 QByteArray valjFonsterplattform(const Startlage& lage) {
     if (!lage.qpaPlattform.isEmpty() || lage.plattformArgument)
         return {};
-    const bool wayland = !lage.waylandDisplay.isEmpty() || lage.sessionstyp == "wayland";
-    if (!wayland || lage.display.isEmpty())
+    if (!lage.waylandsession() || lage.display.isEmpty())
         return {};
     return QByteArrayLiteral("xcb");
 }

@@ -11,6 +11,8 @@ struct Startlage {
     bool plattformArgument = false; // -platform <name> on the command line
 
     static Startlage franMiljon(int argc, const char* const* argv);
+    // A compositor's socket or the login's word for it.
+    bool waylandsession() const { return !waylandDisplay.isEmpty() || sessionstyp == "wayland"; }
 };
 
 // The platform the program picks for its windows, empty where Qt's own choice stands. In a Wayland

@@ -10,7 +10,7 @@ PAKET_BYGG=(cmake ninja-build pkg-config g++ qt6-base-dev qt6-translations-l10n 
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libx11-dev libxi-dev libxcb1-dev
     libxcb-xinput-dev libcanberra-dev fonts-dejavu-core fonts-liberation2)
 PAKET_BYGG+=(libmpeg2-4-dev)  # the video player's decoder
-PAKET_BYGG+=(libwayland-dev wayland-protocols)  # idle information from Wayland compositors
+PAKET_BYGG+=(libwayland-dev wayland-protocols plasma-wayland-protocols)  # idle information from Wayland compositors
 # The virtual display with a tray, for scripts/run on a machine without a display.
 # shellcheck disable=SC2034  # read by scripts/run
 PAKET_SKARM=(xvfb icewm x11-utils imagemagick)
