@@ -50,7 +50,8 @@ TMainform::TMainform(QWidget* parent)
     Systemfaltskoll->sattHandlare([this] { felrapport::skyddat([this] { SystemfaltskollTimer(); }); });
 
     Iconer = {ikoner::ikon(ikoner::Variant::Vanlig), ikoner::ikon(ikoner::Variant::Overstruken),
-              ikoner::ikon(ikoner::Variant::RodBotten), ikoner::ikon(ikoner::Variant::RodMarkering)};
+              ikoner::ikon(ikoner::Variant::RodBotten), ikoner::ikon(ikoner::Variant::RodMarkering),
+              ikoner::ikon(ikoner::Variant::Pausad)};
 
     visaPopup = [](QMenu* meny) { meny->exec(QCursor::pos()); };
     byggMeny();
@@ -63,8 +64,9 @@ TMainform::~TMainform() {
 void TMainform::byggMeny() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto post = [this](const char* namn, const QString& text, void (TMainform::*handlare)()) {
-        QAction* a = PopupMenu1->addAction(text);
+    const auto post = [this](const char* namn, const QString& text, void (TMainform::*handlare)(),
+                             QMenu* meny = nullptr) {
+        QAction* a = (meny ? meny : PopupMenu1)->addAction(text);
         a->setObjectName(QString::fromLatin1(namn));
         if (handlare)
             connect(a, &QAction::triggered, this,
@@ -79,6 +81,20 @@ void TMainform::byggMeny() {
     Aktiverad = post("Aktiverad", QStringLiteral("&Aktiverad"), &TMainform::AktiveradClick);
     Manuell = post("Manuell", QStringLiteral("&Manuell"), &TMainform::ManuellClick);
     Avstangd = post("Avstangd", QStringLiteral("A&vstängd"), &TMainform::AvstangdClick);
+    Pausameny = new QMenu(QStringLiteral("&Pausa"), PopupMenu1);
+    Pausameny->setObjectName(QStringLiteral("Pausameny"));
+    Pausa = PopupMenu1->addMenu(Pausameny);
+    Pausa->setObjectName(QStringLiteral("Pausa"));
+    Paus30 = post("Paus30", QStringLiteral("30 minuter"), &TMainform::Paus30Click, Pausameny);
+    Paus60 = post("Paus60", QStringLiteral("1 timme"), &TMainform::Paus60Click, Pausameny);
+    Paus120 = post("Paus120", QStringLiteral("2 timmar"), &TMainform::Paus120Click, Pausameny);
+    PausDagen = post("PausDagen", QStringLiteral("Resten av dagen"), &TMainform::PausDagenClick, Pausameny);
+    N3 = Pausameny->addSeparator();
+    N3->setObjectName(QStringLiteral("N3"));
+    SkjutUpp = post("SkjutUpp", QStringLiteral("Skjut upp nästa övning 10 minuter"),
+                    &TMainform::SkjutUppClick, Pausameny);
+    Fortsatt = post("Fortsatt", QStringLiteral("Fortsätt nu"), &TMainform::FortsattClick, Pausameny);
+    Fortsatt->setVisible(false);
     Ovanu = post("Ovanu", QStringLiteral("&Öva nu"), &TMainform::OvanuClick);
     MikropausNu1 = post("MikropausNu1", QStringLiteral("Mikropaus Nu"), &TMainform::MikropausNu1Click);
     MikropausNu1->setVisible(false);
@@ -94,6 +110,15 @@ void TMainform::byggMeny() {
     Manuell->setIcon(ikoner::rita(ikoner::Variant::RodMarkering, 12));
     Avstangd->setIcon(ikoner::rita(ikoner::Variant::Overstruken, 12));
     Ovanu->setIcon(ikoner::utropstecken(12));
+    Pausa->setIcon(ikoner::rita(ikoner::Variant::Pausad, 12));
+
+    // Above the Part's items, shown only during a pause; it informs and cannot be chosen.
+    Nedrakning = new QAction(PopupMenu1);
+    Nedrakning->setObjectName(QStringLiteral("Nedrakning"));
+    Nedrakning->setProperty("nedrakning", true);
+    Nedrakning->setEnabled(false);
+    Nedrakning->setVisible(false);
+    PopupMenu1->insertAction(Aktiverad, Nedrakning);
 }
 
 // ---- Start-up and shutdown ----
@@ -152,7 +177,8 @@ void TMainform::FormCreate() {
     uppstartklar = true;
 
     schema.aterstallLage();
-    if (Parametrar.mode == 2 &&
+    // A pause that goes on across the restart is the user's choice: nothing to ask.
+    if (Parametrar.mode == 2 && !schema.pausad() &&
         ruta::fraga(QStringLiteral("Då Ni senast använde Rastino var programmet inaktiverat. \r\r"
                                    "Vill du aktivera Rastino igen?"),
                     this))
@@ -205,6 +231,30 @@ void TMainform::AvstangdClick() {
     schema.avstang();
 }
 
+void TMainform::Paus30Click() {
+    schema.pausa(arbetstid::Pausval::Halvtimme);
+}
+
+void TMainform::Paus60Click() {
+    schema.pausa(arbetstid::Pausval::Timme);
+}
+
+void TMainform::Paus120Click() {
+    schema.pausa(arbetstid::Pausval::TvaTimmar);
+}
+
+void TMainform::PausDagenClick() {
+    schema.pausa(arbetstid::Pausval::RestenAvDagen);
+}
+
+void TMainform::SkjutUppClick() {
+    schema.skjutUpp();
+}
+
+void TMainform::FortsattClick() {
+    schema.fortsatt();
+}
+
 void TMainform::MainTimerTimer() {
     schema.MainTimerTimer();
 }
@@ -251,6 +301,13 @@ void TMainform::sattOvanu(bool pa) {
 
 void TMainform::blinka(bool pa) {
     Ikonloop->sattPa(pa);
+    tjanster().notisikon->sattUppmarksamhet(pa, Iconer.at(2));
+}
+
+void TMainform::visaPaus(const QString& text) {
+    Nedrakning->setText(text);
+    Nedrakning->setVisible(!text.isEmpty());
+    Fortsatt->setVisible(!text.isEmpty());
 }
 
 void TMainform::sattIkon(int index) {
@@ -263,7 +320,8 @@ void TMainform::sattIkon(int index) {
 void TMainform::uppdateraTips(double t) {
     if (!tjanster().notisikon->exporterad())
         return;
-    ikondata.sattTips(Ovanu->isEnabled() && !lageavstangd ? nedrakning(t) : QStringLiteral("Rastino"));
+    ikondata.sattTips(Ovanu->isEnabled() && schema.visarNedrakning() ? nedrakning(t)
+                                                                     : QStringLiteral("Rastino"));
     bytIkon();
 }
 
@@ -285,7 +343,7 @@ void TMainform::IkonMeddelande(Ikonhandelse h) {
     if (knapp && (uppstartklar || !Parametrar.showsplash))
         visaMeny();
     if (h == Ikonhandelse::Rorelse) {
-        if (Ovanu->isEnabled() && !lageavstangd) {
+        if (Ovanu->isEnabled() && schema.visarNedrakning()) {
             ikondata.sattTips(nedrakning(schema.nu()));
             bytIkon();
         }

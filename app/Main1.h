@@ -47,6 +47,13 @@ public:
     void AktiveradClick();
     void ManuellClick();
     void AvstangdClick();
+    // The submenu Pausa.
+    void Paus30Click();
+    void Paus60Click();
+    void Paus120Click();
+    void PausDagenClick();
+    void SkjutUppClick();
+    void FortsattClick();
 
     void MainTimerTimer();
     void OvanuClick();
@@ -68,6 +75,7 @@ public:
     // The countdown in the tooltip, for a tray that shows the tooltip without asking.
     void uppdateraTips(double nu) override;
     void blinka(bool pa) override;
+    void visaPaus(const QString& text) override;
     void sattOvanu(bool pa) override;
     // The hover text of the tray icon at a given moment.
     QString nedrakning(double nu) const;
@@ -88,6 +96,17 @@ public:
     QAction* Aktiverad = nullptr;
     QAction* Manuell = nullptr;
     QAction* Avstangd = nullptr;
+    QMenu* Pausameny = nullptr;
+    QAction* Pausa = nullptr; // the submenu's item
+    QAction* Paus30 = nullptr;
+    QAction* Paus60 = nullptr;
+    QAction* Paus120 = nullptr;
+    QAction* PausDagen = nullptr;
+    QAction* N3 = nullptr;
+    QAction* SkjutUpp = nullptr;
+    QAction* Fortsatt = nullptr;
+    // "Pausad till 14:30" at the top while a pause runs; a tray that shows its own line leaves it out.
+    QAction* Nedrakning = nullptr;
     QAction* Ovanu = nullptr;
     QAction* MikropausNu1 = nullptr;
     QAction* N1 = nullptr;
@@ -100,7 +119,7 @@ public:
     std::unique_ptr<Periodtimer> Ikonloop;
     // Once, some seconds after start: is there a tray?
     std::unique_ptr<Periodtimer> Systemfaltskoll;
-    QList<QIcon> Iconer; // 0 Aktiverad, 1 Avstängd, 2 blinking on red, 3 Manuell
+    QList<QIcon> Iconer; // 0 Aktiverad, 1 Avstängd, 2 blinking on red, 3 Manuell, 4 paused
     TIkondata ikondata;
 
     bool blinkfas = false;

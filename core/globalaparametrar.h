@@ -8,7 +8,7 @@
 class Installningslager;
 class TTextKlass;
 
-// The sixteen persisted settings; each field is named after the value it mirrors in the store.
+// The persisted settings; each field is named after the value it mirrors in the store.
 struct TParametrar {
     quint16 intervall = 0;       // minutes between exercise series
     quint16 mikrointervall = 0;  // minutes of intensive work before a micro-pause
@@ -26,6 +26,17 @@ struct TParametrar {
     bool showsplash = false;
     quint16 mode = 0;          // 0 Aktiverad, 1 Manuell, 2 Avstängd, as of the last save
     bool vantahelskarm = true; // breaks wait while a fullscreen window is active; on when absent
+    QString pausatill;         // the end of a pause from the tray, local date and time; empty: none
+    bool arbetstid = false;    // breaks only inside the working hours below
+    QString arbetsdagar = QStringLiteral("1111100"); // Monday to Sunday, 1 a working day
+    // Each weekday's hours, "08:00-17:00".
+    QString arbetstidman = QStringLiteral("08:00-17:00");
+    QString arbetstidtis = QStringLiteral("08:00-17:00");
+    QString arbetstidons = QStringLiteral("08:00-17:00");
+    QString arbetstidtor = QStringLiteral("08:00-17:00");
+    QString arbetstidfre = QStringLiteral("08:00-17:00");
+    QString arbetstidlor = QStringLiteral("08:00-17:00");
+    QString arbetstidson = QStringLiteral("08:00-17:00");
 
     bool operator==(const TParametrar&) const = default;
 };
@@ -69,6 +80,18 @@ inline constexpr Installning kInstallningar[] = {
     {"Mode", "mode", &TParametrar::mode, "0", nullptr, 15},
     // Added later than the others: a store written before it has none, and then breaks wait.
     {"vantahelskarm", "vantahelskarm", &TParametrar::vantahelskarm, "1", "1", 14},
+    // The pause and the working hours came later still; without them there is no pause, and the
+    // working hours, off, have their factory days and times.
+    {"pausatill", "pausatill", &TParametrar::pausatill, "", nullptr, 16},
+    {"arbetstid", "arbetstid", &TParametrar::arbetstid, "0", nullptr, 17},
+    {"arbetsdagar", "arbetsdagar", &TParametrar::arbetsdagar, "1111100", "1111100", 18},
+    {"arbetstidman", "arbetstidman", &TParametrar::arbetstidman, "08:00-17:00", "08:00-17:00", 19},
+    {"arbetstidtis", "arbetstidtis", &TParametrar::arbetstidtis, "08:00-17:00", "08:00-17:00", 20},
+    {"arbetstidons", "arbetstidons", &TParametrar::arbetstidons, "08:00-17:00", "08:00-17:00", 21},
+    {"arbetstidtor", "arbetstidtor", &TParametrar::arbetstidtor, "08:00-17:00", "08:00-17:00", 22},
+    {"arbetstidfre", "arbetstidfre", &TParametrar::arbetstidfre, "08:00-17:00", "08:00-17:00", 23},
+    {"arbetstidlor", "arbetstidlor", &TParametrar::arbetstidlor, "08:00-17:00", "08:00-17:00", 24},
+    {"arbetstidson", "arbetstidson", &TParametrar::arbetstidson, "08:00-17:00", "08:00-17:00", 25},
 };
 
 // A setting's field set from its stored text, as a load reads it.

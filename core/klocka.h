@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QtGlobal>
 #include <functional>
 
@@ -13,6 +14,8 @@ public:
     // Milliseconds of a clock that only runs while the machine does (not asleep, never set), which
     // the timers also run on: against the wall clock it shows a suspend or a changed clock.
     virtual qint64 monotonMs() const = 0;
+    // The local date and time, for the rules that go by the calendar: a pause's end, working hours.
+    virtual QDateTime lokalNu() const { return QDateTime::currentDateTime(); }
 
     // Called at once when the machine wakes from sleep, where the system says so.
     void sattVidUppvaknande(std::function<void()> f) { uppvaknande_ = std::move(f); }

@@ -13,6 +13,8 @@ namespace {
 
 using schema::ms;
 
+constexpr qint64 kTioMinuter = 10 * 60'000;
+
 // In 64 bits: 65 535 minutes (a hand-typed -1) are beyond an int of milliseconds.
 qint64 timerintervall() {
     return qint64{iBruk(&TParametrar::intervall)} * 60'000;
@@ -54,12 +56,23 @@ Schemalaggare::Schemalaggare(const Tjanster& tjanster, Schemasystemfalt& systemf
     MikroCheckTimer->sattIntervall(4000);
     MikroCheckTimer->sattHandlare([this] { omgivning_.skyddat([this] { MikroCheckTimerTimer(); }); });
     MikroCheckTimer->sattPa(true);
+    Grindtimer = tjanster_.timers->skapa();
+    Grindtimer->sattHandlare([this] { omgivning_.skyddat([this] { provaGrind(); }); });
 }
 
 Schemalaggare::~Schemalaggare() = default;
 
 double Schemalaggare::nu() const {
     return tjanster_.klocka->nu();
+}
+
+QDateTime Schemalaggare::lokalNu() const {
+    return tjanster_.klocka->lokalNu();
+}
+
+void Schemalaggare::nyttIntervall(double t) {
+    ovningsstart = t;
+    uppskjutning = 0;
 }
 
 // ---- Start-up ----
@@ -73,7 +86,7 @@ void Schemalaggare::starta() {
     pausgrans = pausgransIBruk();
     tangenttid = t;
     mustid = t;
-    ovningsstart = t;
+    nyttIntervall(t);
     BeraknaOvningstid();
 }
 
@@ -82,7 +95,13 @@ void Schemalaggare::startaAktivitet(std::uintptr_t fonster) {
     aktivitet->startaInmatning(fonster, [this](Inmatning slag, qint64 alder) { inmatning(slag, alder); });
     forraVagg = nu();
     forraMonoton = tjanster_.klocka->monotonMs();
-    tjanster_.klocka->sattVidUppvaknande([this] { omgivning_.skyddat([this] { tidshopp(nu()); }); });
+    // A pause that ended during the sleep ends at once.
+    tjanster_.klocka->sattVidUppvaknande([this] {
+        omgivning_.skyddat([this] {
+            tidshopp(nu());
+            provaGrind();
+        });
+    });
 }
 
 void Schemalaggare::stoppaAktivitet() {
@@ -96,21 +115,28 @@ void Schemalaggare::stoppaAktivitet() {
 
 void Schemalaggare::aktivera(bool manuell) {
     systemfalt_.blinka(false);
+    // Leaving a pause is leaving Avstängd: a fresh interval.
+    const bool franVila = lageavstangd || pausad();
+    slutaPausa();
     systemfalt_.sattIkon(manuell ? 3 : 0);
-    if (lageavstangd)
-        ovningsstart = nu();
+    if (franVila)
+        nyttIntervall(nu());
     lagemanuell = manuell;
     lageavstangd = false;
-    MikroCheckTimer->sattPa(true);
-    MainTimer->sattIntervall(timerintervall());
+    lasGrind(lokalNu());
+    MikroCheckTimer->sattPa(!vilar());
+    // A postponed exercise stays postponed between Aktiverad and Manuell.
+    if (uppskjutning == 0)
+        MainTimer->sattIntervall(timerintervall());
     intensivstart = nu();
-    MainTimer->sattPa(true);
+    MainTimer->sattPa(!vilar());
     systemfalt_.uppdateraTips(nu());
     SparaInstallningar();
 }
 
 void Schemalaggare::avstang() {
     systemfalt_.blinka(false);
+    slutaPausa();
     systemfalt_.sattIkon(1);
     lagemanuell = false;
     lageavstangd = true;
@@ -123,6 +149,8 @@ void Schemalaggare::avstang() {
 }
 
 void Schemalaggare::aterstallLage() {
+    const QDateTime t = lokalNu();
+    const QDateTime till = arbetstid::lasPausTill(Parametrar.pausatill, t);
     switch (Parametrar.mode) {
     case 0:
         aktivera(false);
@@ -136,6 +164,125 @@ void Schemalaggare::aterstallLage() {
     default:
         break;
     }
+    if (till.isValid() && t < till)
+        pausaTill(till);
+    provaGrind();
+}
+
+bool Schemalaggare::visarNedrakning() const {
+    return !lageavstangd || pausad();
+}
+
+int Schemalaggare::lageikon() const {
+    return pausad() ? 4 : lageavstangd ? 1 : lagemanuell ? 3 : 0;
+}
+
+// ---- Pause and working hours ----
+
+void Schemalaggare::pausa(arbetstid::Pausval val) {
+    pausaTill(arbetstid::pausslut(val, lokalNu(), arbetstid::ur(Parametrar)));
+}
+
+void Schemalaggare::pausaTill(const QDateTime& slut) {
+    systemfalt_.blinka(false);
+    pausTill_ = slut;
+    Parametrar.pausatill = arbetstid::pausTillText(slut);
+    MainTimer->sattPa(false);
+    MikroCheckTimer->sattPa(false);
+    ovningsvantan_.slapp();
+    mikrovantan_.slapp();
+    systemfalt_.sattIkon(4);
+    systemfalt_.visaPaus(arbetstid::pausadText(slut, lokalNu()));
+    lasGrind(lokalNu());
+    systemfalt_.uppdateraTips(nu());
+    SparaInstallningar();
+}
+
+void Schemalaggare::slutaPausa() {
+    if (!pausad())
+        return;
+    pausTill_ = {};
+    Parametrar.pausatill.clear();
+    systemfalt_.visaPaus({});
+}
+
+void Schemalaggare::fortsatt() {
+    if (!pausad())
+        return;
+    const bool vilade = vilar();
+    slutaPausa();
+    lasGrind(lokalNu());
+    efterGrind(vilade, true);
+}
+
+void Schemalaggare::provaGrind() {
+    const bool vilade = vilar();
+    const bool varPausad = pausad();
+    lasGrind(lokalNu());
+    if (vilade != vilar() || varPausad != pausad())
+        efterGrind(vilade, varPausad);
+}
+
+void Schemalaggare::lasGrind(const QDateTime& t) {
+    if (pausad() && t >= pausTill_)
+        slutaPausa();
+    const arbetstid::Arbetstid a = arbetstid::ur(Parametrar);
+    utanfor_ = !arbetstid::inom(a, t);
+    QDateTime kant;
+    if (a.pa)
+        kant = utanfor_ ? arbetstid::nastaStart(a, t) : arbetstid::slutet(a, t);
+    if (pausad() && (!kant.isValid() || pausTill_ < kant))
+        kant = pausTill_;
+    // Due at its time of day; a suspend or a clock step arms it again from the wall clock.
+    Grindtimer->sattPa(false);
+    if (kant.isValid()) {
+        Grindtimer->sattIntervall(std::max<qint64>(1, t.msecsTo(kant)));
+        Grindtimer->sattPa(true);
+    }
+}
+
+void Schemalaggare::efterGrind(bool vilade, bool varPausad) {
+    const double t = nu();
+    if (varPausad && !pausad())
+        systemfalt_.sattIkon(lageikon());
+    if (vilade && !vilar() && !lageavstangd) {
+        // The pause is over or the working hours begin: a full interval from now.
+        nyttIntervall(t);
+        intensivstart = t;
+        MainTimer->sattIntervall(timerintervall());
+        MainTimer->sattPa(false);
+        MainTimer->sattPa(true);
+        MikroCheckTimer->sattPa(true);
+    } else if (!vilade && vilar()) {
+        // The working hours end: an interval under way is not cut short, the break simply does not come.
+        MainTimer->sattPa(false);
+        MikroCheckTimer->sattPa(false);
+        ovningsvantan_.slapp();
+        mikrovantan_.slapp();
+    }
+    systemfalt_.uppdateraTips(t);
+    if (varPausad && !pausad())
+        SparaInstallningar();
+}
+
+void Schemalaggare::skjutUpp() {
+    const double t = nu();
+    const bool vantade = ovningsvantan_.pagar();
+    ovningsvantan_.slapp();
+    // 10 minutes after it is due now, or after now when it is overdue.
+    const qint64 kvar = schema::kvarTillOvning(t, ovningsstart, ovningstid + uppskjutning);
+    const qint64 gatt = (ms(t - ovningsstart) % tid::kMsPerDygn + tid::kMsPerDygn) % tid::kMsPerDygn;
+    uppskjutning = tid::millisekunder(static_cast<double>(gatt + kvar + kTioMinuter - ms(ovningstid)));
+    if (!lageavstangd && !vilar() && (MainTimer->pa() || vantade))
+        armeraOvningstimer(t);
+    systemfalt_.uppdateraTips(t);
+}
+
+void Schemalaggare::armeraOvningstimer(double t) {
+    MainTimer->sattPa(false);
+    MainTimer->sattIntervall(
+        std::max<qint64>(1, schema::kvarTillOvning(t, ovningsstart, ovningstid + uppskjutning)));
+    MainTimer->sattPa(true);
 }
 
 // ---- Activity ----
@@ -184,13 +331,16 @@ void Schemalaggare::tidshopp(double t) {
     if (sort == schema::Hopp::Kort) {
         // The timer did not count the jump: the countdown follows it.
         ovningsstart += tid::millisekunder(static_cast<double>(hopp));
-        return;
+    } else {
+        nyttIntervall(t);
+        if (MainTimer->pa()) {
+            MainTimer->sattPa(false);
+            MainTimer->sattIntervall(timerintervall());
+            MainTimer->sattPa(true);
+        }
     }
-    ovningsstart = t;
-    if (MainTimer->pa()) {
-        MainTimer->sattPa(false);
-        MainTimer->sattPa(true);
-    }
+    // The edges of a pause and of the working hours are times of day: armed again from the clock.
+    provaGrind();
 }
 
 bool Schemalaggare::tomgangsregel(double t) const {
@@ -204,7 +354,13 @@ QString Schemalaggare::nedrakning(double t) const {
         return QStringLiteral("Övningen väntar tills helskärmen stängs");
     if (ovningsvantan_.pagar() && ovningenVantarPa_ == Upptagen::StorEj)
         return QStringLiteral("Övningen väntar tills Stör ej slås av");
-    return schema::nedrakning(t, ovningsstart, ovningstid);
+    if (pausad())
+        return arbetstid::pausadText(pausTill_, lokalNu());
+    if (utanfor_) {
+        const QDateTime nu = lokalNu();
+        return arbetstid::utanforText(arbetstid::nastaStart(arbetstid::ur(Parametrar), nu));
+    }
+    return schema::nedrakning(t, ovningsstart, ovningstid + uppskjutning);
 }
 
 // ---- The exercise timer and the series ----
@@ -212,7 +368,7 @@ QString Schemalaggare::nedrakning(double t) const {
 void Schemalaggare::ateraktivera() {
     ovningsvantan_.slapp();
     MainTimer->sattIntervall(timerintervall());
-    if (!lageavstangd) {
+    if (!lageavstangd && !vilar()) {
         MikroCheckTimer->sattPa(true);
         MainTimer->sattPa(true);
     }
@@ -228,12 +384,14 @@ bool Schemalaggare::vantar(schema::Vantan& vantan, double t) {
 
 void Schemalaggare::MainTimerTimer() {
     const double t = nu();
+    // A postponed exercise came at its time: the next period is a full one again.
+    MainTimer->sattIntervall(timerintervall());
     lasTomgang(t);
     lasSenaste(t);
     if (tomgangsregel(t)) {
         ovningsvantan_.slapp();
         intensivstart = t;
-        ovningsstart = t;
+        nyttIntervall(t);
         return;
     }
     if (vantar(ovningsvantan_, t)) {
@@ -247,7 +405,7 @@ void Schemalaggare::MainTimerTimer() {
 void Schemalaggare::efterSerie() {
     if (lagemanuell) {
         systemfalt_.blinka(false);
-        systemfalt_.sattIkon(3);
+        systemfalt_.sattIkon(lageikon());
     }
 }
 
@@ -279,7 +437,7 @@ void Schemalaggare::kommerOvning() {
     }
     systemfalt_.MenyPa();
     intensivstart = nu();
-    ovningsstart = intensivstart;
+    nyttIntervall(intensivstart);
     ateraktivera();
     hoppaover = false;
     efterSerie();
@@ -314,7 +472,7 @@ void Schemalaggare::serie() {
 
     systemfalt_.MenyPa();
     intensivstart = nu();
-    ovningsstart = intensivstart;
+    nyttIntervall(intensivstart);
     ateraktivera();
 }
 
@@ -329,9 +487,11 @@ void Schemalaggare::installningar() {
                               mikrotid = mikrotidIBruk();
                               pausgrans = pausgransIBruk();
                           });
-    ovningsstart = nu();
+    nyttIntervall(nu());
     intensivstart = ovningsstart;
     BeraknaOvningstid();
+    // The working hours may have changed.
+    lasGrind(lokalNu());
     ateraktivera();
 }
 
@@ -353,10 +513,11 @@ void Schemalaggare::MikroCheckTimerTimer() {
     systemfalt_.uppdateraTips(t);
     if (tomgangsregel(t)) {
         MainTimer->sattPa(false);
-        if (!lageavstangd)
+        MainTimer->sattIntervall(timerintervall());
+        if (!lageavstangd && !vilar())
             MainTimer->sattPa(true);
         intensivstart = t;
-        ovningsstart = t;
+        nyttIntervall(t);
         ovningsvantan_.slapp();
     }
     if (t < intensivstart) {
@@ -383,7 +544,7 @@ void Schemalaggare::MikroCheckTimerTimer() {
             [this] {
                 systemfalt_.sattOvanu(true);
                 intensivstart = nu();
-                if (!lageavstangd)
+                if (!lageavstangd && !vilar())
                     MikroCheckTimer->sattPa(true);
             });
     } else {

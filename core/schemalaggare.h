@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/aktivitetskalla.h"
+#include "core/arbetstid.h"
 #include "core/periodtimer.h"
 #include "core/schemaregler.h"
 
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -15,8 +17,10 @@ struct Tjanster;
 class Schemasystemfalt {
 public:
     virtual ~Schemasystemfalt() = default;
-    // Icon i of Iconer: 0 Aktiverad, 1 Avstängd, 2 blinking on red, 3 Manuell.
+    // Icon i of Iconer: 0 Aktiverad, 1 Avstängd, 2 blinking on red, 3 Manuell, 4 paused.
     virtual void sattIkon(int index) = 0;
+    // A pause has begun (its tooltip text) or ended (empty): the menu's line and "Fortsätt nu".
+    virtual void visaPaus(const QString& text) { (void)text; }
     // The blinking of a pre-warning that waits for a click in Manuell.
     virtual void blinka(bool pa) = 0;
     // The countdown has moved: a tray that shows the tooltip unasked is kept current.
@@ -65,8 +69,29 @@ public:
     // The mode operations; each saves the settings.
     void aktivera(bool manuell);
     void avstang();
-    // The stored mode "mode" at start-up; a value outside 0 to 2 runs no mode operation.
+    // The stored mode "mode" at start-up; a value outside 0 to 2 runs no mode operation. A stored
+    // pause that has not ended yet goes on.
     void aterstallLage();
+
+    // A pause from the tray: no exercise, micro-pause or pre-warning until its end, a time of day;
+    // then the mode comes back with a full interval. A mode operation ends it too.
+    void pausa(arbetstid::Pausval val);
+    void pausaTill(const QDateTime& slut);
+    void fortsatt();
+    bool pausad() const { return pausTill_.isValid(); }
+    QDateTime pausTill() const { return pausTill_; }
+    // The next exercise 10 minutes later than it is due now.
+    void skjutUpp();
+    // Outside the working hours, when they are on.
+    bool utanforArbetstid() const { return utanfor_; }
+    // A pause, or outside the working hours: the timers rest as in Avstängd.
+    bool vilar() const { return pausad() || utanfor_; }
+    // Whether the tray's hover shows the scheduler's text (the mode is not Avstängd, or a pause runs).
+    bool visarNedrakning() const;
+    // The edges of a pause and of the working hours, looked at now: what has begun or ended takes
+    // effect, and Grindtimer is armed for the next edge. Also after the settings change.
+    void provaGrind();
+    QDateTime lokalNu() const;
 
     // Input of a kind that came alderMs ago.
     void inmatning(Inmatning slag, qint64 alderMs = 0);
@@ -101,12 +126,25 @@ public:
 
     std::unique_ptr<Periodtimer> MainTimer;
     std::unique_ptr<Periodtimer> MikroCheckTimer;
+    // Due at the next end of a pause or edge of the working hours; off when there is none.
+    std::unique_ptr<Periodtimer> Grindtimer;
     bool hoppaover = false;
     // The two clocks at the last look, to see a jump between them.
     double forraVagg = 0;
     qint64 forraMonoton = 0;
 
 private:
+    // A new exercise interval from t, without a postponement.
+    void nyttIntervall(double t);
+    // The exercise timer due when the exercise is, postponement included.
+    void armeraOvningstimer(double t);
+    // The icon of the mode in force, or of the pause.
+    int lageikon() const;
+    void slutaPausa();
+    // Ends a pause that is over, finds whether t is outside the working hours, arms Grindtimer.
+    void lasGrind(const QDateTime& t);
+    // What follows a change of the rest: a full interval when it ended, the timers off when it began.
+    void efterGrind(bool vilade, bool varPausad);
     void ateraktivera();
     void efterSerie();
     // Whether a due break waits for the user to leave a fullscreen window or do-not-disturb.
@@ -118,4 +156,6 @@ private:
     schema::Vantan ovningsvantan_;
     Upptagen ovningenVantarPa_ = Upptagen::Nej; // at the last check of the waiting exercise
     schema::Vantan mikrovantan_;
+    QDateTime pausTill_;
+    bool utanfor_ = false;
 };

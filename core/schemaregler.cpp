@@ -26,11 +26,15 @@ bool tomgang(double nu, double mustid, double tangenttid) {
     return ms(nu - mustid) > kFyraMinuter && ms(nu - tangenttid) > kFyraMinuter;
 }
 
+qint64 kvarTillOvning(double nu, double ovningsstart, double ovningstid) {
+    const qint64 gatt = (ms(nu - ovningsstart) % kMsPerDygn + kMsPerDygn) % kMsPerDygn;
+    return std::max<qint64>(ms(ovningstid) - gatt, 0);
+}
+
 QString nedrakning(double nu, double ovningsstart, double ovningstid) {
     // The time gone is a time-of-day difference, so a countdown across midnight is right; an exercise
     // that is overdue shows 00:00:00 until it opens. Only the time-of-day part of the rest is shown.
-    const qint64 gatt = (ms(nu - ovningsstart) % kMsPerDygn + kMsPerDygn) % kMsPerDygn;
-    const qint64 kvar = std::max<qint64>(ms(ovningstid) - gatt, 0) % kMsPerDygn;
+    const qint64 kvar = kvarTillOvning(nu, ovningsstart, ovningstid) % kMsPerDygn;
     const qint64 s = kvar / 1000;
     return QStringLiteral("Nästa övning om: %1:%2:%3")
         .arg(s / 3600, 2, 10, QLatin1Char('0'))
@@ -63,7 +67,8 @@ Mikrobeslut mikrobeslut(const Schematider& l, double nu, Bevakning b) {
     // Due after more than mikrotid of intensive work, when the exercise is at least two micro-intervals
     // after the start of that work.
     if (ms(nu - l.intensivstart) > ms(l.mikrotid) &&
-        ms(l.ovningsstart) + ms(l.ovningstid) >= ms(l.intensivstart) + 2 * ms(l.mikrotid))
+        ms(l.ovningsstart) + ms(l.ovningstid) + ms(l.uppskjutning) >=
+            ms(l.intensivstart) + 2 * ms(l.mikrotid))
         return Mikrobeslut::Dags;
     return Mikrobeslut::Ejannu;
 }

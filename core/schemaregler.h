@@ -22,6 +22,9 @@ bool tomgang(double nu, double mustid, double tangenttid);
 
 // The hover text of the tray icon: the time left of the exercise interval.
 QString nedrakning(double nu, double ovningsstart, double ovningstid);
+// Milliseconds from nu until the exercise is due, 0 when it is overdue; the time gone is a time-of-day
+// difference, as in the countdown.
+qint64 kvarTillOvning(double nu, double ovningsstart, double ovningstid);
 
 // How far the wall clock moved against the monotonic one since the last look, in milliseconds.
 qint64 tidshopp(double forraVagg, double nu, qint64 forraMonoton, qint64 monoton);
@@ -49,6 +52,7 @@ struct Schematider {
     double intensivstart = 0;
     double ovningsstart = 0;
     double ovningstid = 0;
+    double uppskjutning = 0; // how much later than ovningsstart + ovningstid the exercise is due
     double mikrotid = 0;
     double pausgrans = 0;
 };

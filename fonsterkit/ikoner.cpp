@@ -18,6 +18,7 @@ const QColor kGul(255, 208, 32);
 const QColor kMork(40, 40, 48);
 const QColor kSkarm(150, 210, 250);
 const QColor kRod(215, 30, 30);
+const QColor kBla(30, 90, 200);
 
 } // namespace
 
@@ -66,6 +67,16 @@ QPixmap rita(Variant v, int storlek) {
     if (v == Variant::Overstruken) {
         p.setPen(QPen(kRod, 2.2, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(1.5, 1.5), QPointF(14.5, 14.5));
+    }
+    if (v == Variant::Pausad) {
+        // Two white bars on a blue disc at the lower right, over the stand: readable at 16 px.
+        p.setPen(QPen(Qt::white, 0.8));
+        p.setBrush(kBla);
+        p.drawEllipse(QPointF(11.6, 11.6), 4.0, 4.0);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(9.7, 9.4, 1.3, 4.4));
+        p.drawRect(QRectF(12.2, 9.4, 1.3, 4.4));
     }
     return bild;
 }

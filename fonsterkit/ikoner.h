@@ -7,11 +7,12 @@
 namespace ikoner {
 
 enum class Variant {
-    Program,     // on the program's teal ground: the program icon
-    Vanlig,      // mode Aktiverad
-    Overstruken, // mode Avstängd: crossed out by a red bar
-    RodBotten,   // blinking: on a red ground
-    RodMarkering // mode Manuell: the mark on the screen in red
+    Program,      // on the program's teal ground: the program icon
+    Vanlig,       // mode Aktiverad
+    Overstruken,  // mode Avstängd: crossed out by a red bar
+    RodBotten,    // blinking: on a red ground
+    RodMarkering, // mode Manuell: the mark on the screen in red
+    Pausad        // a pause from the tray: a pause mark in front of the symbol
 };
 
 QPixmap rita(Variant v, int storlek);

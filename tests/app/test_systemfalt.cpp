@@ -26,11 +26,14 @@ TEST_F(Systemfalt, MenuItemsInOrder) {
         texter.append(a->isSeparator() ? QStringLiteral("-") : a->text());
         EXPECT_FALSE(a->isCheckable()) << a->objectName().toStdString();
     }
-    EXPECT_EQ(namn, (QStringList{"Aktiverad", "Manuell", "Avstangd", "Ovanu", "MikropausNu1", "N1",
-                                 "Installningar", "Tips", "RastOnline", "N2", "Om", "Avsluta"}));
-    EXPECT_EQ(texter, (QStringList{"&Aktiverad", "&Manuell", "A&vstängd", "&Öva nu", "Mikropaus Nu", "-",
-                                   "&Inställningar", "&Tipsa En Vän", "Rastino &Online", "-", "&Om Rastino",
-                                   "Avsl&uta"}));
+    // The pause's line above the items and its submenu after "A&vstängd" are the program's own.
+    EXPECT_EQ(namn,
+              (QStringList{"Nedrakning", "Aktiverad", "Manuell", "Avstangd", "Pausa", "Ovanu", "MikropausNu1",
+                           "N1", "Installningar", "Tips", "RastOnline", "N2", "Om", "Avsluta"}));
+    EXPECT_EQ(texter, (QStringList{"", "&Aktiverad", "&Manuell", "A&vstängd", "&Pausa", "&Öva nu",
+                                   "Mikropaus Nu", "-", "&Inställningar", "&Tipsa En Vän", "Rastino &Online",
+                                   "-", "&Om Rastino", "Avsl&uta"}));
+    EXPECT_FALSE(mf->Nedrakning->isVisible());
     EXPECT_FALSE(mf->MikropausNu1->isVisible());
     for (QAction* a : {mf->Aktiverad, mf->Manuell, mf->Avstangd, mf->Ovanu}) {
         ASSERT_FALSE(a->icon().isNull());

@@ -146,7 +146,7 @@ TEST_F(Installningar, SaveThenLoadRoundTripsAndFoldsNameCase) {
     EXPECT_EQ(v.at(QStringLiteral("Intervall")), QStringLiteral("45"));
     EXPECT_EQ(v.at(QStringLiteral("signal")), QStringLiteral("1"));
     EXPECT_EQ(v.at(QStringLiteral("varningsfonster")), QStringLiteral("0"));
-    EXPECT_EQ(v.size(), 16u);
+    EXPECT_EQ(v.size(), 26u);
 
     const TParametrar sparat = Parametrar;
     Parametrar = {};
@@ -178,10 +178,12 @@ TEST_F(Installningar, LoadAndSaveKeepTheirOrderAndStopAtTheFirstError) {
 
     LasInstallningar();
     const std::vector<QString> lasordning = {
-        "mikrointervall",  "intervall",       "signal",     "muskontroll",
-        "keykontroll",     "varningsfonster", "modellnamn", "pagecontrol",
-        "mikrokanslighet", "antalpergang",    "timertyp",   "Nuvarandeovning",
-        "wizard",          "showsplash",      "mode",       "vantahelskarm"};
+        "mikrointervall",  "intervall",       "signal",       "muskontroll",     "keykontroll",
+        "varningsfonster", "modellnamn",      "pagecontrol",  "mikrokanslighet", "antalpergang",
+        "timertyp",        "Nuvarandeovning", "wizard",       "showsplash",      "mode",
+        "vantahelskarm",   "pausatill",       "arbetstid",    "arbetsdagar",     "arbetstidman",
+        "arbetstidtis",    "arbetstidons",    "arbetstidtor", "arbetstidfre",    "arbetstidlor",
+        "arbetstidson"};
     EXPECT_EQ(lager->lasta, lasordning);
 
     SparaInstallningar();
@@ -189,7 +191,10 @@ TEST_F(Installningar, LoadAndSaveKeepTheirOrderAndStopAtTheFirstError) {
         "Intervall",    "mikrointervall",  "signal",        "varningsfonster",
         "pagecontrol",  "mikrokanslighet", "muskontroll",   "keykontroll",
         "timertyp",     "showsplash",      "wizard",        "modellnamn",
-        "antalpergang", "Nuvarandeovning", "vantahelskarm", "Mode"};
+        "antalpergang", "Nuvarandeovning", "vantahelskarm", "Mode",
+        "pausatill",    "arbetstid",       "arbetsdagar",   "arbetstidman",
+        "arbetstidtis", "arbetstidons",    "arbetstidtor",  "arbetstidfre",
+        "arbetstidlor", "arbetstidson"};
     EXPECT_EQ(lager->skrivna, skrivordning);
 
     // A failing read: the fields before it hold their new values, the later ones their old.
@@ -283,7 +288,7 @@ TEST_F(Installningar, FileIsReadOncePerLoadAndWrittenOncePerSaveKeepingWhatElseI
     const QByteArray sparad = miljo.lasFil(miljo.installningsfil());
     EXPECT_TRUE(sparad.startsWith(annat + "[Config]\nIntervall=35\n# kommentar\nmikrointervall=10\n"))
         << sparad.constData();
-    EXPECT_EQ(fil().size(), 16u);
+    EXPECT_EQ(fil().size(), 26u);
 
     // A change on disk is read at the next load, and a save keeps it.
     skrivInstallningsfil(sparad + "[Config]\nantalpergang=4\n");

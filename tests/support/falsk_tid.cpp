@@ -14,8 +14,28 @@ double FalskTid::nu() const {
     return static_cast<double>(dygnsMs()) / tid::kMsPerDygn;
 }
 
+namespace {
+
+qint64 dygnsdel(qint64 ms) {
+    return (ms % tid::kMsPerDygn + tid::kMsPerDygn) % tid::kMsPerDygn;
+}
+
+} // namespace
+
 qint64 FalskTid::dygnsMs() const {
-    return (dygnsstart_ + monoton_) % tid::kMsPerDygn;
+    return dygnsdel(dygnsstart_ + monoton_);
+}
+
+QDateTime FalskTid::lokalNu() const {
+    const qint64 vagg = dygnsstart_ + monoton_;
+    const qint64 dagar = (vagg - dygnsdel(vagg)) / tid::kMsPerDygn;
+    return QDateTime(datum_.addDays(dagar),
+                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(dygnsdel(vagg))));
+}
+
+void FalskTid::sattDatum(QDate datum) {
+    const qint64 vagg = dygnsstart_ + monoton_;
+    datum_ = datum.addDays(-(vagg - dygnsdel(vagg)) / tid::kMsPerDygn);
 }
 
 void FalskTid::sov(int ms) {
@@ -29,7 +49,9 @@ std::unique_ptr<Periodtimer> FalskTid::skapa() {
 
 void FalskTid::sattTid(int tim, int min, int sek, int ms) {
     const qint64 onskad = ((tim * 60LL + min) * 60 + sek) * 1000 + ms;
-    dygnsstart_ = ((onskad - monoton_) % tid::kMsPerDygn + tid::kMsPerDygn) % tid::kMsPerDygn;
+    // The date stays.
+    const qint64 vagg = dygnsstart_ + monoton_;
+    dygnsstart_ = vagg - dygnsdel(vagg) + onskad - monoton_;
 }
 
 FalskTimer* FalskTid::nastaDue(qint64 grans) const {

@@ -3,6 +3,8 @@
 #include "core/klocka.h"
 #include "core/periodtimer.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QtGlobal>
 #include <vector>
 
@@ -32,11 +34,13 @@ public:
     bool tillNastaTimer();
 
     qint64 monotonMs() const override { return monoton_; }
+    // The wall clock's local date and time; the days count on from a Monday, 14 December 2026.
+    QDateTime lokalNu() const override;
+    // The date, with the time of day unchanged.
+    void sattDatum(QDate datum);
     // The wall clock moves on (or back) while the monotonic count and the timers stand still: a
     // suspend, or a clock set by hand.
-    void hoppaVaggklocka(qint64 ms) {
-        dygnsstart_ = ((dygnsstart_ + ms) % tid::kMsPerDygn + tid::kMsPerDygn) % tid::kMsPerDygn;
-    }
+    void hoppaVaggklocka(qint64 ms) { dygnsstart_ += ms; }
     // The system's word that the machine has woken.
     void vaknaUpp() { uppvaknat(); }
     // The time of day in milliseconds since midnight.
@@ -48,7 +52,9 @@ private:
     FalskTimer* nastaDue(qint64 grans) const;
 
     qint64 monoton_ = 0;
+    // The wall clock is dygnsstart_ + monoton_ milliseconds after the start of datum_.
     qint64 dygnsstart_ = 8 * 3'600'000; // a working day starts at 08:00
+    QDate datum_{2026, 12, 14};
     int sovningar_ = 0;
     quint64 nastaOrdning_ = 0;
     std::vector<FalskTimer*> timers_;
