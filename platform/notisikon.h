@@ -24,6 +24,12 @@ public:
     virtual bool exporterad() const = 0;
     // Some tray shows the icon now.
     virtual bool iSystemfalt() const = 0;
+    // The icon blinks for attention with bild as its second picture (Manuell with a pre-warning
+    // waiting): a StatusNotifierItem host is told so, and shows the picture itself.
+    virtual void sattUppmarksamhet(bool pa, const QIcon& bild) {
+        (void)pa;
+        (void)bild;
+    }
 
     void sattHandlare(std::function<void(Ikonhandelse)> f) { handlare_ = std::move(f); }
 
