@@ -70,6 +70,12 @@ QDateTime Schemalaggare::lokalNu() const {
     return tjanster_.klocka->lokalNu();
 }
 
+void Schemalaggare::sattKlockorna() {
+    // The check has not looked at the clocks while the timers rested: the time since is no jump.
+    forraVagg = nu();
+    forraMonoton = tjanster_.klocka->monotonMs();
+}
+
 void Schemalaggare::nyttIntervall(double t) {
     ovningsstart = t;
     uppskjutning = 0;
@@ -119,8 +125,10 @@ void Schemalaggare::aktivera(bool manuell) {
     const bool franVila = lageavstangd || pausad();
     slutaPausa();
     systemfalt_.sattIkon(manuell ? 3 : 0);
-    if (franVila)
+    if (franVila) {
         nyttIntervall(nu());
+        sattKlockorna();
+    }
     lagemanuell = manuell;
     lageavstangd = false;
     lasGrind(lokalNu());
@@ -137,6 +145,7 @@ void Schemalaggare::aktivera(bool manuell) {
 void Schemalaggare::avstang() {
     systemfalt_.blinka(false);
     slutaPausa();
+    lasGrind(lokalNu());
     systemfalt_.sattIkon(1);
     lagemanuell = false;
     lageavstangd = true;
@@ -249,6 +258,7 @@ void Schemalaggare::efterGrind(bool vilade, bool varPausad) {
         // The pause is over or the working hours begin: a full interval from now.
         nyttIntervall(t);
         intensivstart = t;
+        sattKlockorna();
         MainTimer->sattIntervall(timerintervall());
         MainTimer->sattPa(false);
         MainTimer->sattPa(true);
@@ -383,6 +393,11 @@ bool Schemalaggare::vantar(schema::Vantan& vantan, double t) {
 }
 
 void Schemalaggare::MainTimerTimer() {
+    // Due at the very end of the working hours, or at a pause's end on a clock set forward: the edge
+    // is looked at first.
+    provaGrind();
+    if (vilar())
+        return;
     const double t = nu();
     // A postponed exercise came at its time: the next period is a full one again.
     MainTimer->sattIntervall(timerintervall());

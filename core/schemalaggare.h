@@ -136,6 +136,8 @@ public:
 private:
     // A new exercise interval from t, without a postponement.
     void nyttIntervall(double t);
+    // The clocks as they stand now, for the check's next look at a jump.
+    void sattKlockorna();
     // The exercise timer due when the exercise is, postponement included.
     void armeraOvningstimer(double t);
     // The icon of the mode in force, or of the pause.
