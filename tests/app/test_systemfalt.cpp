@@ -1,5 +1,7 @@
 #include "tests/support/programmiljo.h"
 
+#include "fonsterkit/ikoner.h"
+
 #include <functional>
 #include <tuple>
 #include <vector>
@@ -233,6 +235,59 @@ TEST_F(Menyfonster, HiddenMicroPauseItemChangesNothing) {
     EXPECT_TRUE(schema->MikroCheckTimer->pa());
     EXPECT_EQ(std::get<4>(fore), tillOvning());
     EXPECT_TRUE(mf->Ovanu->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Systemfalt, PausaSubmenuPausesWithItsIconTooltipAndLineAndFortsattEndsIt) {
+    lagra();
+    starta();
+    QStringList texter;
+    for (QAction* a : mf->Pausameny->actions())
+        texter.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(texter, (QStringList{"30 minuter", "1 timme", "2 timmar", "Resten av dagen", "-",
+                                   "Skjut upp nästa övning 10 minuter", "Fortsätt nu"}));
+    EXPECT_FALSE(mf->Fortsatt->isVisible());
+    EXPECT_EQ(mf->Pausa->menu(), mf->Pausameny);
+
+    f.tid.sattTid(14, 0);
+    mf->Paus30->trigger();
+    EXPECT_EQ(ikonAv(f.notisikon.ikon), 4);
+    EXPECT_TRUE(mf->Nedrakning->isVisible());
+    EXPECT_FALSE(mf->Nedrakning->isEnabled());
+    EXPECT_TRUE(mf->Nedrakning->property("nedrakning").toBool());
+    EXPECT_EQ(mf->Nedrakning->text(), QStringLiteral("Pausad till 14:30"));
+    EXPECT_TRUE(mf->Fortsatt->isVisible());
+    f.notisikon.skicka(Ikonhandelse::Rorelse);
+    EXPECT_EQ(f.notisikon.tips, QStringLiteral("Pausad till 14:30"));
+
+    mf->Fortsatt->trigger();
+    EXPECT_EQ(ikonAv(f.notisikon.ikon), 0);
+    EXPECT_FALSE(mf->Nedrakning->isVisible());
+    EXPECT_FALSE(mf->Fortsatt->isVisible());
+    mf->SkjutUpp->trigger();
+    f.notisikon.skicka(Ikonhandelse::Rorelse);
+    EXPECT_EQ(f.notisikon.tips, QStringLiteral("Nästa övning om: 00:55:00"));
+
+    // A pause from Avstängd shows its text too, and Avstängd comes back after it.
+    mf->AvstangdClick();
+    mf->Paus60->trigger();
+    f.notisikon.skicka(Ikonhandelse::Rorelse);
+    EXPECT_EQ(f.notisikon.tips, QStringLiteral("Pausad till 15:00"));
+    f.tid.framatMin(60);
+    EXPECT_EQ(ikonAv(f.notisikon.ikon), 1);
+    EXPECT_FALSE(mf->Nedrakning->isVisible());
+}
+
+TEST_F(Systemfalt, ThePauseIconIsDrawnAtEveryTraySize) {
+    for (int storlek : {16, 22, 24, 32, 48, 64}) {
+        const QImage paus = ikoner::rita(ikoner::Variant::Pausad, storlek).toImage();
+        const QImage vanlig = ikoner::rita(ikoner::Variant::Vanlig, storlek).toImage();
+        EXPECT_EQ(paus.size(), QSize(storlek, storlek));
+        EXPECT_NE(paus, vanlig) << storlek;
+    }
 }
 
 } // namespace

@@ -215,3 +215,22 @@ TEST(Avslutssignaler, TheSessionsEndIsAnEndRequestAndTheFilterGoesWithTheApplica
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Uppstart, ARestartDuringAPauseStaysPausedWithoutTheAvstangdQuestion) {
+    lagra({{"Mode", "2"}, {"pausatill", "2026-12-14T08:30:00"}});
+    starta();
+    EXPECT_TRUE(f.meddelanden.visade.isEmpty());
+    EXPECT_TRUE(schema->pausad());
+    EXPECT_EQ(mf->ikonindex, 4);
+    EXPECT_FALSE(schema->MainTimer->pa());
+    // Once the pause is over, the question belongs to the next start again.
+    f.tid.framatMin(30);
+    EXPECT_EQ(mf->ikonindex, 1);
+    mf.reset();
+    starta();
+    EXPECT_EQ(f.meddelanden.visade.size(), 1);
+}
+
+} // namespace
