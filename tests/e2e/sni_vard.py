@@ -6,6 +6,7 @@
   sni_vard.py avsluta [aktivera]
                          waits for an item (again), first activates it (a left click) if asked,
                          and chooses "Avsluta" in its menu
+  sni_vard.py vakta      waits for an item and stays until it is ended
 
 It prints "klar" once it owns the watcher's name, then one line per finding; exit code 0 when all
 held. Ending the process lets the name go, as a restarting panel does.
@@ -19,6 +20,7 @@ from dbus.mainloop.glib import DBusGMainLoop
 from gi.repository import GLib
 
 VAKTARE = "org.kde.StatusNotifierWatcher"
+POST = "org.kde.StatusNotifierItem"
 VANTADE = ["_Aktiverad", "_Manuell", "A_vstängd", "_Öva nu", "Mikropaus Nu", "-", "_Inställningar",
            "_Tipsa En Vän", "Rastino _Online", "-", "_Om Rastino", "Avsl_uta"]
 
@@ -112,6 +114,9 @@ def main():
         return 1
     tjanst, sokvag = vaktare.poster[0]
     skriv("post:", tjanst, sokvag)
+    if fas == "vakta":
+        vanta(lambda: False, 300)
+        return 0
     post = buss.get_object(tjanst, sokvag)
     egenskaper = dbus.Interface(post, dbus.PROPERTIES_IFACE)
     menysokvag = str(egenskaper.Get("org.kde.StatusNotifierItem", "Menu"))
@@ -130,12 +135,44 @@ def main():
         skriv("menypost:", poster[-1])
 
     if fas == "kontroll":
-        if [p[1] for p in poster] != VANTADE:
+        # First a disabled line with the countdown, then the tray menu's items in their order (other
+        # items, a submenu say, may stand between them).
+        forsta, poster = poster[0], poster[1:]
+        if forsta[3] or not forsta[1].startswith(("Nästa övning om: ", "Rastino")):
+            skriv("FEL: första raden är", forsta)
+            return 1
+        etiketter = iter(p[1] for p in poster)
+        if not all(v in etiketter for v in VANTADE):
             skriv("FEL: menyn är", [p[1] for p in poster])
             return 1
-        if poster[4][2] or not all(p[4] for p in poster[:4]):
+        efter = {p[1]: p for p in poster}
+        if efter["Mikropaus Nu"][2] or not all(efter[v][4] for v in VANTADE[:4]):
             skriv("FEL: Mikropaus Nu synlig eller bilder saknas")
             return 1
+
+        # What every host reads of the item.
+        alla = egenskaper.GetAll(POST)
+        fasta = {"Category": "ApplicationStatus", "Id": "rastino", "Title": "Rastino", "Status": "Active",
+                 "ItemIsMenu": True}
+        fel = {k: alla.get(k) for k, v in fasta.items() if alla.get(k) != v}
+        storlekar = sorted((int(b[0]), int(b[1]), len(b[2])) for b in alla.get("IconPixmap", []))
+        if fel or storlekar != [(s, s, s * s * 4) for s in (16, 22, 24, 32, 48)]:
+            skriv("FEL: egenskaperna", fel, storlekar)
+            return 1
+        if not str(alla.get("IconAccessibleDesc", "")) or not str(alla.get("AttentionAccessibleDesc", "")):
+            skriv("FEL: ingen beskrivning för skärmläsare")
+            return 1
+        skriv("egenskaper:", {k: alla[k] for k in fasta}, "bilder", [s[0] for s in storlekar],
+              "beskrivning:", str(alla["IconAccessibleDesc"]))
+
+        # The countdown line is refreshed when a host is about to open the menu.
+        meny.AboutToShow(dbus.Int32(0))
+        _, (_, _, barn) = meny.GetLayout(0, 1, dbus.Array([], signature="s"))
+        rad = str(barn[0][1].get("label", ""))
+        if not rad.startswith("Nästa övning om: ") or bool(barn[0][1].get("enabled", True)):
+            skriv("FEL: nedräkningsraden är", rad)
+            return 1
+        skriv("nedräkningsrad:", rad)
 
         def tips():
             t = egenskaper.Get("org.kde.StatusNotifierItem", "ToolTip")
@@ -164,8 +201,8 @@ def main():
             skriv("FEL: ikonen ändrades inte vid Avstängd")
             return 1
         t = egenskaper.Get("org.kde.StatusNotifierItem", "ToolTip")
-        if str(t[2]).strip() != "Rastino":
-            skriv("FEL: tipset vid Avstängd är", str(t[2]))
+        if str(t[2]).strip() != "Rastino" or str(t[3]).strip():
+            skriv("FEL: tipset vid Avstängd är", str(t[2]), str(t[3]))
             return 1
         skriv("Avstängd: ny ikon, tipset", str(t[2]))
         valj(meny, poster, "_Aktiverad")
@@ -186,7 +223,7 @@ def main():
 
     def avslagna():
         _, (_, _, b) = meny.GetLayout(0, -1, dbus.Array([], signature="s"))
-        av = [str(e.get("label", "")) for _, e, _ in b if not bool(e.get("enabled", True))]
+        av = [str(e.get("label", "")) for _, e, _ in b[1:] if not bool(e.get("enabled", True))]
         return av if "_Öva nu" in av else None
 
     av = vanta(avslagna, 15)
