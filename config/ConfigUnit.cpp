@@ -1,6 +1,7 @@
 #include "config/ConfigUnit.h"
 
 #include "config/uppner.h"
+#include "core/arbetstid.h"
 #include "core/fonsterfabrik.h"
 #include "core/globalaparametrar.h"
 #include "core/sokvag.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimeEdit>
 
 using namespace installningar;
 using namespace komponent;
@@ -140,9 +142,13 @@ TConfigform::TConfigform(QWidget* parent)
     PageControl1->addTab(Tab1, QStringLiteral("Påminnelse"));
     PageControl1->addTab(Tab2, QStringLiteral("Övningar"));
     PageControl1->addTab(Tab4, QStringLiteral("Avancerat"));
+    TabArbetstid = new QWidget;
+    TabArbetstid->setObjectName(QStringLiteral("TabArbetstid"));
+    PageControl1->addTab(TabArbetstid, QStringLiteral("Arbetstid"));
     byggTab1();
     byggTab2();
     byggTab4();
+    byggArbetstid();
 
     // Along the bottom edge, over the pages' lower margin.
     OK = placera(new QPushButton(QStringLiteral("OK"), this), "OK", QRect(78, 368, 75, 25));
@@ -274,6 +280,29 @@ void TConfigform::byggTab4() {
         k->setAutoDefault(false);
 }
 
+void TConfigform::byggArbetstid() {
+    GroupBox8 = grupp(TabArbetstid, "GroupBox8", QRect(8, 8, 297, 250), QStringLiteral("Arbetstid"));
+    Arbetstid = placera(new QCheckBox(QStringLiteral("Påminn mig bara under arbetstid"), GroupBox8),
+                        "Arbetstid", QRect(10, 22, 282, 18));
+    const char* const dagar[] = {"Måndag", "Tisdag", "Onsdag", "Torsdag", "Fredag", "Lördag", "Söndag"};
+    for (int i = 0; i < 7; ++i) {
+        const int y = 52 + i * 27;
+        const QByteArray n = QByteArray::number(i + 1);
+        Arbetsdag.append(placera(new QCheckBox(QString::fromUtf8(dagar[i]), GroupBox8),
+                                 QByteArray("Arbetsdag" + n).constData(), QRect(10, y, 100, 20)));
+        const auto klocka = [&](const char* namn, int x) {
+            auto* t =
+                placera(new QTimeEdit(GroupBox8), QByteArray(namn + n).constData(), QRect(x, y - 1, 64, 22));
+            t->setDisplayFormat(QStringLiteral("HH:mm"));
+            return t;
+        };
+        Arbetefran.append(klocka("Arbetefran", 120));
+        etikett(GroupBox8, QByteArray("Arbetestreck" + n).constData(), QStringLiteral("–"),
+                QRect(190, y + 2, 12, 16));
+        Arbetetill.append(klocka("Arbetetill", 206));
+    }
+}
+
 void TConfigform::koppla() {
     // Every handler runs under the top-level error report: an error ends the handler, not the dialog.
     const auto skyddad = [this](void (TConfigform::*handlare)()) {
@@ -303,6 +332,12 @@ void TConfigform::koppla() {
                                                  Musbelastning, Keybelastning, VisaSplash, VantaHelskarm})
         connect(k, &QAbstractButton::toggled, this, skyddad(&TConfigform::signalClick));
     connect(antalpergang, &QLineEdit::textChanged, this, skyddad(&TConfigform::antalpergangChange));
+    connect(Arbetstid, &QAbstractButton::toggled, this, skyddad(&TConfigform::signalClick));
+    for (int i = 0; i < 7; ++i) {
+        connect(Arbetsdag[i], &QAbstractButton::toggled, this, skyddad(&TConfigform::signalClick));
+        connect(Arbetefran[i], &QTimeEdit::timeChanged, this, skyddad(&TConfigform::signalClick));
+        connect(Arbetetill[i], &QTimeEdit::timeChanged, this, skyddad(&TConfigform::signalClick));
+    }
 
     // Only the user's page switches and edits reach these; the dialog's own filling does not.
     const auto anvandare = [this, skyddad](void (TConfigform::*handlare)()) {
@@ -399,11 +434,19 @@ void TConfigform::FormShow() {
     Keybelastning->setChecked(p.keykontroll);
     VisaSplash->setChecked(p.showsplash);
     VantaHelskarm->setChecked(p.vantahelskarm);
+    const arbetstid::Arbetstid a = arbetstid::ur(p);
+    Arbetstid->setChecked(a.pa);
+    for (int i = 0; i < 7; ++i) {
+        const arbetstid::Dag& d = a.dagar[static_cast<size_t>(i)];
+        Arbetsdag[i]->setChecked(d.pa);
+        Arbetefran[i]->setTime(d.fran);
+        Arbetetill[i]->setTime(d.till);
+    }
 
     {
         const Flagga f(fyller_);
         const Sidval val = sidaFor(p.pagecontrol);
-        if (val.sida == SidaTab1 || val.sida == SidaTab2)
+        if (val.sida == SidaTab1 || val.sida == SidaTab2 || val.sida == SidaArbetstid)
             PageControl1->setCurrentIndex(*val.sida);
         (p.timertyp ? Timertyp_1 : Timertyp_2)->setChecked(true);
         if (val.sida == SidaTab4)
@@ -501,6 +544,14 @@ TConfigform::Utfall TConfigform::KontrolleraOchSpara() {
     p.mikrokanslighet = r.mikrokanslighet;
     p.showsplash = VisaSplash->isChecked();
     p.vantahelskarm = VantaHelskarm->isChecked();
+    p.arbetstid = Arbetstid->isChecked();
+    p.arbetsdagar.clear();
+    QString* tider[] = {&p.arbetstidman, &p.arbetstidtis, &p.arbetstidons, &p.arbetstidtor,
+                        &p.arbetstidfre, &p.arbetstidlor, &p.arbetstidson};
+    for (int i = 0; i < 7; ++i) {
+        p.arbetsdagar += Arbetsdag[i]->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+        *tider[i] = arbetstid::tidtext(Arbetefran[i]->time(), Arbetetill[i]->time());
+    }
 
     SparaInstallningar();
     if (!SparaOvningsval())
@@ -515,6 +566,8 @@ void TConfigform::AterstallClick() {
     TParametrar p = kFabriksvarden;
     p.wizard = Parametrar.wizard;
     p.mode = Parametrar.mode;
+    // Nor is a pause that runs.
+    p.pausatill = Parametrar.pausatill;
     Parametrar = p;
     SparaInstallningar();
     ruta::upplysning(text::kGrundinstallt, this);

@@ -17,6 +17,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTimeEdit;
 class Uppner;
 
 // The settings dialog: the reminder's settings on three pages, the choice and priorities of the
@@ -72,13 +73,14 @@ public:
     // The exercise number of row i of both lists.
     quint16 radnummer(int rad) const;
     // The page numbers of PageControl1.
-    enum Sida { SidaTab1 = 0, SidaTab2 = 1, SidaTab4 = 2 };
+    enum Sida { SidaTab1 = 0, SidaTab2 = 1, SidaTab4 = 2, SidaArbetstid = 3 };
 
     // Components.
     QTabWidget* PageControl1 = nullptr;
     QWidget* Tab1 = nullptr;
     QWidget* Tab2 = nullptr;
     QWidget* Tab4 = nullptr;
+    QWidget* TabArbetstid = nullptr;
 
     QGroupBox* GroupBox1 = nullptr;
     QLabel* Label1 = nullptr;
@@ -143,6 +145,13 @@ public:
     QLabel* Label13 = nullptr;
     QPushButton* Aterstall = nullptr;
 
+    // The page "Arbetstid": Monday first in the lists.
+    QGroupBox* GroupBox8 = nullptr;
+    QCheckBox* Arbetstid = nullptr;
+    QList<QCheckBox*> Arbetsdag;
+    QList<QTimeEdit*> Arbetefran;
+    QList<QTimeEdit*> Arbetetill;
+
     QPushButton* OK = nullptr;
     QPushButton* Avbryt = nullptr;
     QPushButton* Verkstall = nullptr;
@@ -159,6 +168,7 @@ private:
     void byggTab1();
     void byggTab2();
     void byggTab4();
+    void byggArbetstid();
     void byggOvningsval(QWidget* grupp);
     void koppla();
     QLineEdit* falt(installningar::Falt f) const;

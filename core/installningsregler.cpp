@@ -134,6 +134,8 @@ Sidval sidaFor(const QString& pagecontrol) {
         return {1, false};
     if (pagecontrol == QLatin1String("Tab4"))
         return {2, false};
+    if (pagecontrol == QLatin1String("TabArbetstid"))
+        return {3, false};
     if (pagecontrol == QLatin1String("Tab3"))
         return {std::nullopt, false};
     return {0, true};
@@ -145,6 +147,8 @@ QString sidnamn(int sida) {
         return QStringLiteral("Tab2");
     case 2:
         return QStringLiteral("Tab4");
+    case 3:
+        return QStringLiteral("TabArbetstid");
     default:
         return QStringLiteral("Tab1");
     }

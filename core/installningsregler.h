@@ -92,12 +92,13 @@ Steg stega(const QString& text, int position, const Stegomrade& omrade, int rikt
 // ---- The remembered page ----
 
 struct Sidval {
-    std::optional<int> sida; // 0 Tab1, 1 Tab2, 2 Tab4; none: the dialog opens on its first page
-    bool skrivTab1 = false;  // an unknown value is replaced by "Tab1" at once, in memory and stored
+    std::optional<int>
+        sida; // 0 Tab1, 1 Tab2, 2 Tab4, 3 TabArbetstid; none: the dialog opens on its first page
+    bool skrivTab1 = false; // an unknown value is replaced by "Tab1" at once, in memory and stored
 };
 
 Sidval sidaFor(const QString& pagecontrol);
-// The name of page i as remembered ("Tab1", "Tab2", "Tab4").
+// The name of page i as remembered ("Tab1", "Tab2", "Tab4", "TabArbetstid").
 QString sidnamn(int sida);
 
 // ---- The digit filter ----

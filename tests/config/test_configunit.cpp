@@ -28,11 +28,11 @@ TEST_F(Installningsdialog, TheWindowAndItsPages) {
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Rastino - Inställningar "));
     EXPECT_EQ(d->size(), QSize(321, 401));
     EXPECT_EQ(d->minimumSize(), d->maximumSize());
-    ASSERT_EQ(d->PageControl1->count(), 3);
+    ASSERT_EQ(d->PageControl1->count(), 4);
     const QStringList flikar = {QStringLiteral("Påminnelse"), QStringLiteral("Övningar"),
-                                QStringLiteral("Avancerat")};
-    const QList<QWidget*> sidor = {d->Tab1, d->Tab2, d->Tab4};
-    for (int i = 0; i < 3; ++i) {
+                                QStringLiteral("Avancerat"), QStringLiteral("Arbetstid")};
+    const QList<QWidget*> sidor = {d->Tab1, d->Tab2, d->Tab4, d->TabArbetstid};
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(d->PageControl1->tabText(i), flikar[i]);
         EXPECT_EQ(d->PageControl1->widget(i), sidor[i]);
     }
@@ -432,9 +432,13 @@ TEST_F(Installningsdialog, TheRememberedPage) {
         QWidget* TConfigform::*sida;
         const char* efter;
     } fall[] = {
-        {"Tab4", &TConfigform::Tab4, "Tab4"}, {"Tab2", &TConfigform::Tab2, "Tab2"},
-        {"Tab1", &TConfigform::Tab1, "Tab1"}, {"", &TConfigform::Tab1, "Tab1"},
-        {"Tab3", &TConfigform::Tab1, "Tab3"}, {"Avancerat", &TConfigform::Tab1, "Tab1"},
+        {"Tab4", &TConfigform::Tab4, "Tab4"},
+        {"Tab2", &TConfigform::Tab2, "Tab2"},
+        {"TabArbetstid", &TConfigform::TabArbetstid, "TabArbetstid"},
+        {"Tab1", &TConfigform::Tab1, "Tab1"},
+        {"", &TConfigform::Tab1, "Tab1"},
+        {"Tab3", &TConfigform::Tab1, "Tab3"},
+        {"Avancerat", &TConfigform::Tab1, "Tab1"},
     };
     for (const Fall& c : fall) {
         oppna({{"pagecontrol", c.lagrat}});

@@ -193,8 +193,14 @@ TEST(Sida, TheRememberedPage) {
         std::optional<int> sida;
         bool skrivTab1;
     } fall[] = {
-        {"Tab1", 0, false}, {"Tab2", 1, false}, {"Tab4", 2, false}, {"Tab3", std::nullopt, false},
-        {"", 0, true},      {"tab4", 0, true},  {"Tab5", 0, true},
+        {"Tab1", 0, false},
+        {"Tab2", 1, false},
+        {"Tab4", 2, false},
+        {"TabArbetstid", 3, false},
+        {"Tab3", std::nullopt, false},
+        {"", 0, true},
+        {"tab4", 0, true},
+        {"Tab5", 0, true},
     };
     for (const Fall& f : fall) {
         const Sidval s = sidaFor(QString::fromUtf8(f.varde));
@@ -204,6 +210,7 @@ TEST(Sida, TheRememberedPage) {
     EXPECT_EQ(sidnamn(0), QStringLiteral("Tab1"));
     EXPECT_EQ(sidnamn(1), QStringLiteral("Tab2"));
     EXPECT_EQ(sidnamn(2), QStringLiteral("Tab4"));
+    EXPECT_EQ(sidnamn(3), QStringLiteral("TabArbetstid"));
 }
 
 TEST(Siffrefilter, OnlyDigitsAndBackspacePass) {
