@@ -4,15 +4,21 @@
 #include <QDBusConnection>
 #include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QtEndian>
 
 namespace systemfalt {
 
 Ikonbild ikonbild(const QImage& bild, int storlek) {
-    QImage b = bild.size() == QSize(storlek, storlek)
-                   ? bild
-                   : bild.scaled(storlek, storlek, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    b = b.convertToFormat(QImage::Format_ARGB32);
+    QImage b = bild.convertToFormat(QImage::Format_ARGB32);
+    if (b.size() != QSize(storlek, storlek)) {
+        // Hosts draw a square: a picture of another shape sits in its middle, transparent around.
+        const QImage skalad = b.scaled(storlek, storlek, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        b = QImage(storlek, storlek, QImage::Format_ARGB32);
+        b.fill(Qt::transparent);
+        QPainter p(&b);
+        p.drawImage((storlek - skalad.width()) / 2, (storlek - skalad.height()) / 2, skalad);
+    }
     Ikonbild ut{b.width(), b.height(), QByteArray(qsizetype(b.width()) * b.height() * 4, Qt::Uninitialized)};
     auto* mal = reinterpret_cast<uchar*>(ut.data.data());
     for (int y = 0; y < b.height(); ++y) {
