@@ -250,18 +250,15 @@ private:
     void visaIPost() {
         if (!post_)
             return;
-        systemfalt::Postlage l = post_->lage();
-        // While it blinks, the host shows the attention picture: the item's own stays still.
-        if (!uppmarksamhet_ || bild_.cacheKey() != uppmarksamhetsbild_.cacheKey())
-            l.ikon = bilder(bild_);
+        systemfalt::Ikonvisning v;
+        v.ikon = bilder(bild_);
         if (!uppmarksamhetsbild_.isNull())
-            l.uppmarksamhet = bilder(uppmarksamhetsbild_);
-        l.status = uppmarksamhet_ ? QStringLiteral("NeedsAttention") : QStringLiteral("Active");
-        const bool namnet = tips_ == QLatin1String("Rastino");
-        l.tips = {QString(), {}, QStringLiteral("Rastino"), namnet ? QString() : tips_};
-        l.beskrivning = tips_;
-        l.uppmarksamhetsbeskrivning = QStringLiteral("Rastino: en övning väntar på dig");
-        post_->satt(l);
+            v.uppmarksamhet = bilder(uppmarksamhetsbild_);
+        v.blinkar = uppmarksamhet_;
+        v.ikonenArUppmarksamhet =
+            !uppmarksamhetsbild_.isNull() && bild_.cacheKey() == uppmarksamhetsbild_.cacheKey();
+        v.tips = tips_;
+        post_->satt(systemfalt::nyttLage(post_->lage(), v));
         meny_->sattNedrakning(tips_);
     }
 

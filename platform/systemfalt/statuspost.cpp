@@ -41,6 +41,21 @@ Ikonbilder ikonbilder(const QIcon& ikon) {
     return ut;
 }
 
+Postlage nyttLage(const Postlage& fore, const Ikonvisning& v) {
+    Postlage l = fore;
+    if (!v.blinkar || !v.ikonenArUppmarksamhet)
+        l.ikon = v.ikon;
+    if (!v.uppmarksamhet.isEmpty())
+        l.uppmarksamhet = v.uppmarksamhet;
+    l.status = v.blinkar ? QStringLiteral("NeedsAttention") : QStringLiteral("Active");
+    // The name alone is the title already.
+    const bool baraNamnet = v.tips == QLatin1String("Rastino");
+    l.tips = {QString(), {}, QStringLiteral("Rastino"), baraNamnet ? QString() : v.tips};
+    l.beskrivning = v.tips;
+    l.uppmarksamhetsbeskrivning = QStringLiteral("Rastino: en övning väntar på dig");
+    return l;
+}
+
 unsigned postsignaler(const Postlage& fore, const Postlage& efter) {
     unsigned s = 0;
     if (fore.ikon != efter.ikon)

@@ -29,6 +29,19 @@ struct Postlage {
     QString uppmarksamhetsbeskrivning;
 };
 
+// What the program shows on its icon now.
+struct Ikonvisning {
+    Ikonbilder ikon;
+    Ikonbilder uppmarksamhet;
+    // Blinking for attention, and whether ikon is the attention picture of the blinking.
+    bool blinkar = false;
+    bool ikonenArUppmarksamhet = false;
+    QString tips;
+};
+// The item's state for it. While it blinks the host shows the attention picture itself, so the
+// item's own picture stays what it was: no change once a second.
+Postlage nyttLage(const Postlage& fore, const Ikonvisning& v);
+
 // The change signals a new state calls for: only those whose value really changed.
 enum Postsignal : unsigned {
     NyIkon = 1,

@@ -263,4 +263,46 @@ TEST(Statuspost, OnlyWhatReallyChangedIsSignalled) {
     EXPECT_EQ(tips.size(), 1);
 }
 
+TEST(Statuspost, BlinkingIsOneStatusChangeAndNoNewPictureEverySecond) {
+    using namespace systemfalt;
+    const Ikonbilder manuell = {Ikonbild{1, 1, QByteArray(4, 'm')}};
+    const Ikonbilder rod = {Ikonbild{1, 1, QByteArray(4, 'r')}};
+    const QString tips = QStringLiteral("Nästa övning om: 00:00:00");
+    Postlage l = nyttLage({}, {manuell, {}, false, false, tips});
+
+    // Blinking starts, then the icon goes red, Manuell, red, as the blink timer sets it.
+    const struct {
+        Ikonbilder ikon;
+        bool blinkar;
+        unsigned signaler;
+    } steg[] = {
+        {manuell, true, NyUppmarksamhetsikon | NyStatus},
+        {rod, true, 0},
+        {manuell, true, 0},
+        {rod, true, 0},
+        {manuell, false, NyStatus},
+    };
+    int i = 0;
+    for (const auto& s : steg) {
+        const Postlage nytt = nyttLage(l, {s.ikon, rod, s.blinkar, s.ikon == rod, tips});
+        EXPECT_EQ(postsignaler(l, nytt), s.signaler) << "step " << i++;
+        EXPECT_EQ(nytt.ikon, manuell);
+        EXPECT_EQ(nytt.status, s.blinkar ? QStringLiteral("NeedsAttention") : QStringLiteral("Active"));
+        l = nytt;
+    }
+}
+
+TEST(Statuspost, TheTooltipIsTheNameWithTheCountdownBelowIt) {
+    using namespace systemfalt;
+    const Postlage nedrakning =
+        nyttLage({}, {{}, {}, false, false, QStringLiteral("Nästa övning om: 00:44:12")});
+    EXPECT_EQ(nedrakning.tips.rubrik, QStringLiteral("Rastino"));
+    EXPECT_EQ(nedrakning.tips.text, QStringLiteral("Nästa övning om: 00:44:12"));
+    EXPECT_EQ(nedrakning.beskrivning, QStringLiteral("Nästa övning om: 00:44:12"));
+    const Postlage namnet = nyttLage({}, {{}, {}, false, false, QStringLiteral("Rastino")});
+    EXPECT_EQ(namnet.tips.rubrik, QStringLiteral("Rastino"));
+    EXPECT_TRUE(namnet.tips.text.isEmpty());
+    EXPECT_FALSE(namnet.uppmarksamhetsbeskrivning.isEmpty());
+}
+
 } // namespace
