@@ -160,6 +160,10 @@ void Schemalaggare::avstang() {
 void Schemalaggare::aterstallLage() {
     const QDateTime t = lokalNu();
     const QDateTime till = arbetstid::lasPausTill(Parametrar.pausatill, t);
+    const bool pausen = till.isValid() && t < till;
+    // A pause that ended while the program was not running, or a value that is none, is no pause.
+    if (!pausen)
+        Parametrar.pausatill.clear();
     switch (Parametrar.mode) {
     case 0:
         aktivera(false);
@@ -173,7 +177,7 @@ void Schemalaggare::aterstallLage() {
     default:
         break;
     }
-    if (till.isValid() && t < till)
+    if (pausen)
         pausaTill(till);
     provaGrind();
 }

@@ -105,6 +105,7 @@ TEST_F(Paus, AStoredPauseGoesOnAfterARestartAndOneThatIsOverDoesNot) {
         EXPECT_EQ(schema->pausad(), c.pausad) << c.pausatill;
         EXPECT_EQ(falt.ikon, c.pausad ? 4 : 1) << c.pausatill;
         EXPECT_TRUE(vilar());
+        EXPECT_EQ(lagrat(QStringLiteral("pausatill")).isEmpty(), !c.pausad) << c.pausatill;
     }
     f.tid.sattTid(8, 0);
     startaVid({{"pausatill", "2026-12-14T08:01:00"}});
