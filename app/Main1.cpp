@@ -53,7 +53,8 @@ TMainform::TMainform(QWidget* parent)
               ikoner::ikon(ikoner::Variant::RodBotten), ikoner::ikon(ikoner::Variant::RodMarkering),
               ikoner::ikon(ikoner::Variant::Pausad)};
 
-    visaPopup = [](QMenu* meny) { meny->exec(QCursor::pos()); };
+    // At the point a host gave for the click, else at the pointer.
+    visaPopup = [](QMenu* meny) { meny->exec(tjanster().notisikon->klickpunkt().value_or(QCursor::pos())); };
     byggMeny();
 }
 

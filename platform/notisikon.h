@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QIcon>
+#include <QPoint>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QMenu;
 
@@ -30,6 +32,10 @@ public:
         (void)pa;
         (void)bild;
     }
+
+    // Where on the screen the last click was, when the tray said so (a StatusNotifierItem host
+    // asking the item to activate); else the pointer shows where.
+    virtual std::optional<QPoint> klickpunkt() const { return std::nullopt; }
 
     void sattHandlare(std::function<void(Ikonhandelse)> f) { handlare_ = std::move(f); }
 

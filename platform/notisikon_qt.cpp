@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -93,9 +94,11 @@ public:
             meny_->exportera(buss_, kMenysokvag);
             post_->exportera(buss_, kPostsokvag);
             // After the reply: the menu that a click opens runs a loop of its own.
-            connect(post_, &Statuspost::aktiverad, this, [this] { senare(Ikonhandelse::VansterNer); });
-            connect(post_, &Statuspost::kontextmeny, this, [this] { senare(Ikonhandelse::HogerNer); });
-            connect(post_, &Statuspost::sekundart, this, [this] { senare(Ikonhandelse::Annan); });
+            connect(post_, &Statuspost::aktiverad, this,
+                    [this](int x, int y) { senare(Ikonhandelse::VansterNer, QPoint(x, y)); });
+            connect(post_, &Statuspost::kontextmeny, this,
+                    [this](int x, int y) { senare(Ikonhandelse::HogerNer, QPoint(x, y)); });
+            connect(post_, &Statuspost::sekundart, this, [this] { senare(Ikonhandelse::Annan, {}); });
 
             auto* vakt =
                 new QDBusServiceWatcher(kVaktare, buss_, QDBusServiceWatcher::WatchForOwnerChange, this);
@@ -146,6 +149,7 @@ public:
         visaIPost();
     }
     bool exporterad() const override { return lage_ == Lage::Post; }
+    std::optional<QPoint> klickpunkt() const override { return punkt_; }
     bool iSystemfalt() const override {
         switch (lage_) {
         case Lage::Post:
@@ -211,12 +215,18 @@ private:
         nyVaktare_ = false;
     }
 
-    void senare(Ikonhandelse h) {
+    void senare(Ikonhandelse h, QPoint punkt) {
         // Off X11 a menu of our own at the pointer has no window to hang on, and the compositor
         // would end the connection: there the host's menu is the menu.
         if (!x11_ && h != Ikonhandelse::Annan)
             h = Ikonhandelse::Annan;
-        QTimer::singleShot(0, this, [this, h] { handelse(h); });
+        QTimer::singleShot(0, this, [this, h, punkt] {
+            // Some hosts send 0, 0 or a point of their own surface: only a point on a screen counts.
+            if (punkt != QPoint(0, 0) && QGuiApplication::screenAt(punkt))
+                punkt_ = punkt;
+            handelse(h);
+            punkt_.reset();
+        });
     }
 
     void registrera() {
@@ -291,6 +301,7 @@ private:
     QIcon uppmarksamhetsbild_;
     QString tips_;
     QString namn_;
+    std::optional<QPoint> punkt_;
     Lage lage_ = Lage::Inget;
     int fragor_ = 0;
     bool vard_ = false;
