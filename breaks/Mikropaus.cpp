@@ -128,7 +128,7 @@ void TMikroform::fokustimerTimer() {
     if (!isVisible())
         return;
     raise();
-    activateWindow();
+    skrivbord().aktivera(this);
     Button1->setFocus();
     tarTangentbordet();
 }

@@ -123,6 +123,7 @@ public:
     }
     void tillatMinimering(QWidget*) override {}
     void sattBradskande(QWidget*, bool) override {}
+    void aktivera(QWidget* fonster) override { fonster->activateWindow(); }
 };
 
 } // namespace

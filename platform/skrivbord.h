@@ -36,6 +36,8 @@ public:
     virtual void tillatMinimering(QWidget* fonster) = 0;
     // The window's taskbar button asks for attention.
     virtual void sattBradskande(QWidget* fonster, bool bradskande) = 0;
+    // The window takes the focus from the one the user works in, as the window manager allows it.
+    virtual void aktivera(QWidget* fonster) = 0;
 };
 
 // The desktop in force; without one, a plain Qt desktop (monitors from QScreen, nothing busy).

@@ -1,5 +1,7 @@
 #include "platform/skrivbord.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -37,26 +39,58 @@ int lasEgenskap(xcb_connection_t* c, xcb_window_t fonster, xcb_atom_t namn, xcb_
     return antal;
 }
 
+// The X server's time now, from a property change on a window of a connection of our own, so that
+// the event never passes through Qt's queue; the current time of the protocol when the server cannot
+// be reached.
+xcb_timestamp_t servertid() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    xcb_timestamp_t tid = XCB_CURRENT_TIME;
+    const xcb_screen_t* skarm =
+        xcb_connection_has_error(c) ? nullptr : xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (skarm) {
+        const xcb_window_t w = xcb_generate_id(c);
+        const uint32_t handelser = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, w, skarm->root, -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &handelser);
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(c);
+        // None when the connection breaks.
+        while (xcb_generic_event_t* e = xcb_wait_for_event(c)) {
+            const bool andrad = (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+            if (andrad)
+                tid = reinterpret_cast<xcb_property_notify_event_t*>(e)->time;
+            free(e);
+            if (andrad)
+                break;
+        }
+    }
+    xcb_disconnect(c);
+    return tid;
+}
+
 // The window manager's view of the desktop (EWMH) and the hints that Qt leaves out. Everything is read
-// when asked, never watched.
-class XcbSkrivbord : public Skrivbord {
+// when asked; only the window manager's offers of the focus are watched.
+class XcbSkrivbord : public Skrivbord, private QAbstractNativeEventFilter {
 public:
     explicit XcbSkrivbord(xcb_connection_t* c, xcb_window_t rot)
         : c_(c)
-        , rot_(rot) {}
+        , rot_(rot)
+        , protokoll_(atom(c, "WM_PROTOCOLS", false))
+        , taFokus_(atom(c, "WM_TAKE_FOCUS", false)) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~XcbSkrivbord() override {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+    }
 
     Bildskarm pekarensSkarm() const override { return qt_->pekarensSkarm(); }
     bool storEj() override { return qt_->storEj(); }
     QPixmap bakom(const QRect& yta) override { return qt_->bakom(yta); }
 
     bool helskarm() override {
-        if (aktiv_ == XCB_ATOM_NONE) {
-            aktiv_ = atom(c_, "_NET_ACTIVE_WINDOW", false);
-            tillstand_ = atom(c_, "_NET_WM_STATE", false);
-            helskarm_ = atom(c_, "_NET_WM_STATE_FULLSCREEN", false);
-        }
-        quint32 fonster = 0;
-        if (lasEgenskap(c_, rot_, aktiv_, XCB_ATOM_WINDOW, &fonster, 1) != 1 || fonster == XCB_NONE)
+        const quint32 fonster = aktivt();
+        if (fonster == XCB_NONE)
             return false;
         quint32 lagen[32];
         const int n = lasEgenskap(c_, fonster, tillstand_, XCB_ATOM_ATOM, lagen, 32);
@@ -115,9 +149,70 @@ public:
         xcb_flush(c_);
     }
 
+    // Qt asks for a modal window's activation as it maps it, and a window manager that lets it have
+    // the focus then (KWin) offers it with WM_TAKE_FOCUS, which the window, shown without taking the
+    // keyboard, lets pass: to that window manager it has the focus already, and it ignores every later
+    // request for it. Such an offer is taken up now, as a window of the globally active input model
+    // does. Elsewhere the window manager is asked, with the server's time now (Qt's is that of the
+    // last event it saw, older than the keys typed into another program since) and the window that is
+    // really active.
+    void aktivera(QWidget* fonster) override {
+        if (!fonster->testAttribute(Qt::WA_WState_Created))
+            return;
+        const auto id = static_cast<xcb_window_t>(fonster->window()->winId());
+        const xcb_timestamp_t nu = servertid();
+        if (erbjuden_ == id) {
+            erbjuden_ = XCB_NONE;
+            xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, id, nu);
+        } else {
+            const quint32 nuAktivt = aktivt(); // the atom with it
+            xcb_client_message_event_t m = {};
+            m.response_type = XCB_CLIENT_MESSAGE;
+            m.format = 32;
+            m.window = id;
+            m.type = aktiv_;
+            m.data.data32[0] = 1; // from an application
+            m.data.data32[1] = nu;
+            m.data.data32[2] = nuAktivt;
+            xcb_send_event(c_, 0, rot_,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                           reinterpret_cast<const char*>(&m));
+        }
+        xcb_flush(c_);
+    }
+
 private:
+    // The window that the window manager calls active; none when it names none.
+    quint32 aktivt() {
+        if (aktiv_ == XCB_ATOM_NONE) {
+            aktiv_ = atom(c_, "_NET_ACTIVE_WINDOW", false);
+            tillstand_ = atom(c_, "_NET_WM_STATE", false);
+            helskarm_ = atom(c_, "_NET_WM_STATE_FULLSCREEN", false);
+        }
+        quint32 fonster = XCB_NONE;
+        if (lasEgenskap(c_, rot_, aktiv_, XCB_ATOM_WINDOW, &fonster, 1) != 1)
+            return XCB_NONE;
+        return fonster;
+    }
+
+    // The last window of ours that the window manager offered the focus; Qt handles the offer as well.
+    bool nativeEventFilter(const QByteArray& typ, void* meddelande, qintptr*) override {
+        if (typ != "xcb_generic_event_t")
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(meddelande);
+        if ((e->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(e);
+        if (m->format == 32 && m->type == protokoll_ && m->data.data32[0] == taFokus_)
+            erbjuden_ = m->window;
+        return false;
+    }
+
     xcb_connection_t* c_;
     xcb_window_t rot_;
+    const xcb_atom_t protokoll_;
+    const xcb_atom_t taFokus_;
+    xcb_window_t erbjuden_ = XCB_NONE;
     std::unique_ptr<Skrivbord> qt_ = skapaQtSkrivbord();
     xcb_atom_t aktiv_ = XCB_ATOM_NONE;
     xcb_atom_t tillstand_ = XCB_ATOM_NONE;

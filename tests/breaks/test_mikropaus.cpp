@@ -294,8 +294,13 @@ TEST_F(Mikropaustest, WhileTypingTheWindowTakesTheFocusOnlyAtTheNextPause) {
     // Still typing: still waiting (the offscreen platform activates every window it shows, so the
     // window's own wish is what can be seen here).
     EXPECT_TRUE(f.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_FALSE(fakes.skrivbord.logg.contains(QStringLiteral("aktivera Mikroform")));
     fakes.tid.framatMs(1000);
     EXPECT_FALSE(f.testAttribute(Qt::WA_ShowWithoutActivating));
+    // The window manager is asked once, through the desktop: a plain activation is what KWin refuses.
+    EXPECT_EQ(fakes.skrivbord.logg.count(QStringLiteral("aktivera Mikroform")), 1);
+    fakes.tid.framatMs(1000);
+    EXPECT_EQ(fakes.skrivbord.logg.count(QStringLiteral("aktivera Mikroform")), 1);
     EXPECT_FALSE(f.windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&f));

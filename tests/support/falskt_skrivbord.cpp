@@ -44,3 +44,8 @@ void FalsktSkrivbord::tillatMinimering(QWidget* fonster) {
 void FalsktSkrivbord::sattBradskande(QWidget* fonster, bool bradskande) {
     logg.append(QStringLiteral("bradskande %1 %2").arg(fonster->objectName()).arg(bradskande ? 1 : 0));
 }
+
+void FalsktSkrivbord::aktivera(QWidget* fonster) {
+    logg.append(QStringLiteral("aktivera ") + fonster->objectName());
+    fonster->activateWindow();
+}

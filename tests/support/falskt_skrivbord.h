@@ -18,6 +18,8 @@ public:
     QPixmap bakom(const QRect& yta) override;
     void tillatMinimering(QWidget* fonster) override;
     void sattBradskande(QWidget* fonster, bool bradskande) override;
+    // Logged, then the window is activated as Qt does it.
+    void aktivera(QWidget* fonster) override;
 
     // The platform's screen at first; a test may set two side by side. The first is the primary one,
     // the one used when no monitor holds the pointer.
@@ -27,6 +29,8 @@ public:
     bool storInte = false;
     bool sammansattning = false;
 
-    int fragor = 0;   // how often fullscreen or do-not-disturb was asked
-    QStringList logg; // "tillatMinimering Ovningsform", "bradskande Ovningsform 1", "bakom 10,40 32x32"
+    int fragor = 0; // how often fullscreen or do-not-disturb was asked
+    // "tillatMinimering Ovningsform", "bradskande Ovningsform 1", "bakom 10,40 32x32",
+    // "aktivera Mikroform"
+    QStringList logg;
 };
