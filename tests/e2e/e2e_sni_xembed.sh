@@ -2,10 +2,12 @@
 # The icon moves between a StatusNotifierItem host and an XEmbed tray while the program runs. Started
 # before any tray at all, it becomes an item when a host appears; icewm's XEmbed tray coming as well
 # changes nothing; the host ends: the icon docks in icewm's tray within 15 s; a host comes back: the
-# item registers again and the XEmbed icon is gone. "Avsluta" from a host's menu ends it with code 0.
+# item registers again and the XEmbed icon is gone, and its left click (Activate) opens the menu at
+# the point it gives. "Avsluta" from a host's menu ends it with code 0.
 source "$(dirname "$0")/e2e.sh"
 
 utan_systemfalt() { ! e2e_har_systemfalt; }
+meny_stangd() { ! e2e_meny_oppen; }
 starta_icewm() {
     icewm >>"$E2E_TMP/icewm.log" 2>&1 &
     E2E_PIDER+=($!)
@@ -41,11 +43,17 @@ e2e_vanta 15 e2e_ikon_syns || e2e_fel "ikonen kom inte till XEmbed-fältet inom 
 e2e_skarmbild 2-xembed-ikon
 e2e_logg "värden borta: ikonen i icewm:s fält"
 
-e2e_sni_vard_starta vakta
+e2e_sni_vard_starta vakta 300 200
 e2e_vanta_pa_rad 15 "$E2E_SNI_LOGG" "post:" || e2e_fel "posten registrerade sig inte igen när värden kom tillbaka"
 e2e_vanta 10 e2e_ingen_ikon || e2e_fel "XEmbed-ikonen blev kvar när värden kom tillbaka"
-e2e_skarmbild 3-post-igen
 e2e_logg "värden tillbaka: posten registrerad, ingen XEmbed-ikon"
+e2e_vanta 5 e2e_meny_syns || e2e_fel "värdens vänsterklick öppnade inte menyn"
+meny="$(e2e_menyfonster)"
+[ "$(e2e_lage "$meny")" = "300 200" ] || e2e_fel "menyn öppnades vid $(e2e_lage "$meny"), inte vid 300 200"
+e2e_skarmbild 3-post-igen-meny
+e2e_logg "värdens vänsterklick: menyn vid 300 200"
+xdotool key Escape
+e2e_vanta 5 meny_stangd || e2e_fel "menyn stängdes inte med Escape"
 avsluta_vard
 
 # shellcheck disable=SC2119  # from the menu alone, no click first

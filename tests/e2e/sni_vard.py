@@ -6,7 +6,9 @@
   sni_vard.py avsluta [aktivera]
                          waits for an item (again), first activates it (a left click) if asked,
                          and chooses "Avsluta" in its menu
-  sni_vard.py vakta      waits for an item and stays until it is ended
+  sni_vard.py vakta [x y]
+                         waits for an item, activates it at x, y if asked (a left click), and
+                         stays until it is ended
 
 It prints "klar" once it owns the watcher's name, then one line per finding; exit code 0 when all
 held. Ending the process lets the name go, as a restarting panel does.
@@ -115,6 +117,10 @@ def main():
     tjanst, sokvag = vaktare.poster[0]
     skriv("post:", tjanst, sokvag)
     if fas == "vakta":
+        if len(sys.argv) > 3:
+            dbus.Interface(buss.get_object(tjanst, sokvag), POST).Activate(
+                dbus.Int32(int(sys.argv[2])), dbus.Int32(int(sys.argv[3])))
+            skriv("aktiverad vid", sys.argv[2], sys.argv[3])
         vanta(lambda: False, 300)
         return 0
     post = buss.get_object(tjanst, sokvag)
