@@ -43,6 +43,18 @@ template <class Visa, class Efter> void fonsterMedEfterarbete(Visa&& visa, Efter
     efter();
 }
 
+// Counts a window of the scheduler as open for its life.
+struct Oppet {
+    explicit Oppet(int& n)
+        : n_(n) {
+        ++n_;
+    }
+    ~Oppet() { --n_; }
+    Oppet(const Oppet&) = delete;
+    Oppet& operator=(const Oppet&) = delete;
+    int& n_;
+};
+
 } // namespace
 
 Schemalaggare::Schemalaggare(const Tjanster& tjanster, Schemasystemfalt& systemfalt,
@@ -259,14 +271,17 @@ void Schemalaggare::efterGrind(bool vilade, bool varPausad) {
     if (varPausad && !pausad())
         systemfalt_.sattIkon(lageikon());
     if (vilade && !vilar() && !lageavstangd) {
-        // The pause is over or the working hours begin: a full interval from now.
+        // The pause is over or the working hours begin: a full interval from now. While a break
+        // window or the settings dialog is open its end arms the timers.
         nyttIntervall(t);
         intensivstart = t;
         sattKlockorna();
-        MainTimer->sattIntervall(timerintervall());
-        MainTimer->sattPa(false);
-        MainTimer->sattPa(true);
-        MikroCheckTimer->sattPa(true);
+        if (oppnaFonster_ == 0) {
+            MainTimer->sattIntervall(timerintervall());
+            MainTimer->sattPa(false);
+            MainTimer->sattPa(true);
+            MikroCheckTimer->sattPa(true);
+        }
     } else if (!vilade && vilar()) {
         // The working hours end: an interval under way is not cut short, the break simply does not come.
         MainTimer->sattPa(false);
@@ -437,7 +452,10 @@ void Schemalaggare::kommerOvning() {
         const bool stannakvar = lagemanuell;
         if (lagemanuell)
             systemfalt_.blinka(true);
-        tjanster_.fonster->visaBlinkfonster(stannakvar, [this] { HoppaOver(); });
+        {
+            const Oppet oppet(oppnaFonster_);
+            tjanster_.fonster->visaBlinkfonster(stannakvar, [this] { HoppaOver(); });
+        }
         // "Avsluta" from the menu while the pre-warning showed: no series, nothing chosen or saved.
         if (omgivning_.avslutBegart())
             return;
@@ -479,11 +497,15 @@ void Schemalaggare::serie() {
             break;
         }
         Parametrar.Nuvarandeovning = film;
-        fonsterMedEfterarbete([this] { tjanster_.fonster->visaOvningsfonster(); },
-                              [this] {
-                                  efterSerie();
-                                  SparaInstallningar();
-                              });
+        fonsterMedEfterarbete(
+            [this] {
+                const Oppet oppet(oppnaFonster_);
+                tjanster_.fonster->visaOvningsfonster();
+            },
+            [this] {
+                efterSerie();
+                SparaInstallningar();
+            });
         // A stored count of 0 (never accepted by the settings dialog) gives one window, not 65 536.
         if (antal >= Parametrar.antalpergang || avbrytserie || omgivning_.avslutBegart())
             break;
@@ -499,18 +521,22 @@ void Schemalaggare::installningar() {
     MainTimer->sattPa(false);
     MikroCheckTimer->sattPa(false);
     systemfalt_.MenyAv();
-    fonsterMedEfterarbete([this] { tjanster_.fonster->visaInstallningar(); },
-                          [this] {
-                              systemfalt_.MenyPa();
-                              MainTimer->sattIntervall(timerintervall());
-                              mikrotid = mikrotidIBruk();
-                              pausgrans = pausgransIBruk();
-                          });
+    fonsterMedEfterarbete(
+        [this] {
+            const Oppet oppet(oppnaFonster_);
+            tjanster_.fonster->visaInstallningar();
+        },
+        [this] {
+            systemfalt_.MenyPa();
+            MainTimer->sattIntervall(timerintervall());
+            mikrotid = mikrotidIBruk();
+            pausgrans = pausgransIBruk();
+        });
     nyttIntervall(nu());
     intensivstart = ovningsstart;
     BeraknaOvningstid();
     // The working hours may have changed.
-    lasGrind(lokalNu());
+    provaGrind();
     ateraktivera();
 }
 

@@ -160,4 +160,5 @@ private:
     schema::Vantan mikrovantan_;
     QDateTime pausTill_;
     bool utanfor_ = false;
+    int oppnaFonster_ = 0; // the pre-warning, the exercise windows and the settings dialog now open
 };

@@ -89,6 +89,22 @@ TEST_F(Paus, AModeOperationEndsAPauseAndOvaNuStillRunsASeries) {
     EXPECT_EQ(falt.ikon, 1);
 }
 
+TEST_F(Paus, APauseThatEndsDuringAnExerciseWindowArmsTheTimersOnlyAfterIt) {
+    startaVid();
+    schema->pausa(arbetstid::Pausval::Halvtimme);
+    bool paUnderFonstret = true;
+    f.fonster.skript[QStringLiteral("Ovningsfonster")] = [&] {
+        f.tid.framatMin(31);
+        paUnderFonstret = schema->MainTimer->pa() || schema->MikroCheckTimer->pa();
+    };
+    schema->serie();
+    EXPECT_FALSE(paUnderFonstret);
+    EXPECT_FALSE(schema->pausad());
+    EXPECT_EQ(falt.ikon, 0);
+    EXPECT_EQ(tillOvning(), 45 * kMin);
+    EXPECT_TRUE(schema->MikroCheckTimer->pa());
+}
+
 TEST_F(Paus, AStoredPauseGoesOnAfterARestartAndOneThatIsOverDoesNot) {
     struct Fall {
         const char* pausatill;
