@@ -39,6 +39,7 @@ PAKET_TEST+=(gnome-shell gnome-shell-extension-appindicator)  # GNOME Shell with
 PAKET_TEST+=(sway waybar wtype grim)  # a wlroots compositor, its panel, typed keys and screenshots
 PAKET_TEST+=(libglib2.0-bin)  # gdbus: the sway test reads the tray item's tooltip over the session bus
 PAKET_TEST+=(kwin-x11 plasma-workspace kded5)  # KDE Plasma on X11 with its System Tray
+PAKET_TEST+=(plasma-desktop)  # the desktop shell that plasmashell loads, with its default panel
 PAKET_TEST+=(xfconf xfce4-notifyd)  # XFCE's settings daemon and its do-not-disturb
 
 meddela() { printf 'rastino: %s\n' "$*" >&2; }
