@@ -2,7 +2,7 @@
 # KDE Plasma on X11 (kwin_x11, kded5, plasmashell with its default panel): the icon is in the
 # System Tray and a left click on it opens its menu, and a micro-pause that comes while the user
 # types takes the focus from the typing window at the pause, which KWin's focus-stealing prevention
-# refuses to a plain activation. About 100 seconds.
+# refuses to a plain activation. About 80 seconds.
 source "$(dirname "$0")/e2e.sh"
 source "$(dirname "$0")/kde.sh"
 e2e_borja kde_x11

@@ -2,7 +2,7 @@
 # XFCE's do-not-disturb, switched in a real xfconfd on the test's session bus: an exercise that falls
 # due (intervall 1) while it is on waits, the tooltip says for what, and once it is off the exercise
 # comes at the scheduler's pace: 30 s after the last 4-second check that found it on, so 28 to 32 s
-# after the switch, and the window's opening on top. About two minutes.
+# after the switch, and the window's opening on top. About 100 seconds.
 source "$(dirname "$0")/e2e.sh"
 e2e_borja xfce_storej
 e2e_sessionsbuss
