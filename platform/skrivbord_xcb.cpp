@@ -149,12 +149,12 @@ public:
         xcb_flush(c_);
     }
 
-    // Qt asks for a modal window's activation as it maps it, and a window manager that lets it have
-    // the focus then (KWin) offers it with WM_TAKE_FOCUS, which the window, shown without taking the
-    // keyboard, lets pass: to that window manager it has the focus already, and it ignores every later
-    // request for it. Such an offer is taken up now, as a window of the globally active input model
-    // does. Elsewhere the window manager is asked, with the server's time now (Qt's is that of the
-    // last event it saw, older than the keys typed into another program since) and the window that is
+    // Qt asks for a modal window's activation as it maps it, and the window managers (KWin, Mutter,
+    // xfwm4, icewm) offer it the focus with WM_TAKE_FOCUS, which the window, shown without taking the
+    // keyboard, lets pass. To KWin it then has the focus already, and it ignores every later request
+    // for it. So an offer is taken up now, as a window of the globally active input model does;
+    // without one the window manager is asked, with the server's time now (Qt's is that of the last
+    // event it saw, older than the keys typed into another program since) and the window that is
     // really active.
     void aktivera(QWidget* fonster) override {
         if (!fonster->testAttribute(Qt::WA_WState_Created))
@@ -165,7 +165,7 @@ public:
             erbjuden_ = XCB_NONE;
             xcb_set_input_focus(c_, XCB_INPUT_FOCUS_PARENT, id, nu);
         } else {
-            const quint32 nuAktivt = aktivt(); // the atom with it
+            const quint32 nuAktivt = aktivt(); // interns the atom on first use
             xcb_client_message_event_t m = {};
             m.response_type = XCB_CLIENT_MESSAGE;
             m.format = 32;
