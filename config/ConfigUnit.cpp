@@ -263,18 +263,21 @@ void TConfigform::byggTab4() {
     Label11 = etikett(GroupBox6, "Label11", QStringLiteral("sekunders inaktivitet"), QRect(74, 93, 190, 16));
     help_B_Mikroinstallning = hjalpknapp(GroupBox6, "help_B_Mikroinstallning");
 
-    GroupBox7 = grupp(Tab4, "GroupBox7", QRect(8, 148, 297, 72), QStringLiteral("Övrigt"));
+    GroupBox7 = grupp(Tab4, "GroupBox7", QRect(8, 148, 297, 92), QStringLiteral("Övrigt"));
     VisaSplash = placera(new QCheckBox(QStringLiteral("Visa startmeddelande (Splashscreen)"), GroupBox7),
                          "VisaSplash", QRect(10, 22, 282, 18));
     VantaHelskarm =
         placera(new QCheckBox(QStringLiteral("Vänta med pauser när ett program visas i helskärm"), GroupBox7),
                 "VantaHelskarm", QRect(10, 42, 282, 18));
+    VantaSamtal =
+        placera(new QCheckBox(QStringLiteral("Vänta med pauser under samtal och skärmdelning"), GroupBox7),
+                "VantaSamtal", QRect(10, 62, 282, 18));
 
     Label13 =
         etikett(Tab4, "Label13", QStringLiteral("Klicka nedan för att återställa alla grundinställningar"),
-                QRect(12, 236, 293, 16));
+                QRect(12, 256, 293, 16));
     Aterstall =
-        placera(new QPushButton(QStringLiteral("Återställ"), Tab4), "Aterstall", QRect(12, 256, 80, 25));
+        placera(new QPushButton(QStringLiteral("Återställ"), Tab4), "Aterstall", QRect(12, 276, 80, 25));
     Aterstall->setAutoDefault(false);
     for (QPushButton* k : {Forhandsvisa, Resetovn})
         k->setAutoDefault(false);
@@ -327,9 +330,9 @@ void TConfigform::koppla() {
 
     for (QLineEdit* f : {ovningsintervall, mikrointervall, Mikronoll})
         connect(f, &QLineEdit::textChanged, this, skyddad(&TConfigform::signalClick));
-    for (QAbstractButton* k :
-         std::initializer_list<QAbstractButton*>{signal, varningsfonster, Timertyp_1, Timertyp_2,
-                                                 Musbelastning, Keybelastning, VisaSplash, VantaHelskarm})
+    for (QAbstractButton* k : std::initializer_list<QAbstractButton*>{
+             signal, varningsfonster, Timertyp_1, Timertyp_2, Musbelastning, Keybelastning, VisaSplash,
+             VantaHelskarm, VantaSamtal})
         connect(k, &QAbstractButton::toggled, this, skyddad(&TConfigform::signalClick));
     connect(antalpergang, &QLineEdit::textChanged, this, skyddad(&TConfigform::antalpergangChange));
     connect(Arbetstid, &QAbstractButton::toggled, this, skyddad(&TConfigform::signalClick));
@@ -353,10 +356,10 @@ void TConfigform::koppla() {
     connect(Ovn, &QListWidget::itemChanged, this, anvandare(&TConfigform::OvnClickCheck));
     connect(OvnPrio, &QListWidget::itemChanged, this, anvandare(&TConfigform::OvnPrioClickCheck));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{ovningsintervall, mikrointervall, antalpergang,
-                                                      Mikronoll, signal, varningsfonster, Musbelastning,
-                                                      Keybelastning, VisaSplash, VantaHelskarm, Aterstall,
-                                                      Avbryt, Ovn, OvnPrio, Modellval, Forhandsvisa})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ovningsintervall, mikrointervall, antalpergang, Mikronoll, signal, varningsfonster,
+             Musbelastning, Keybelastning, VisaSplash, VantaHelskarm, VantaSamtal, Aterstall, Avbryt, Ovn,
+             OvnPrio, Modellval, Forhandsvisa})
         w->installEventFilter(this);
     if (Modellval->lineEdit())
         Modellval->lineEdit()->installEventFilter(this);
@@ -434,6 +437,7 @@ void TConfigform::FormShow() {
     Keybelastning->setChecked(p.keykontroll);
     VisaSplash->setChecked(p.showsplash);
     VantaHelskarm->setChecked(p.vantahelskarm);
+    VantaSamtal->setChecked(p.vantasamtal);
     const arbetstid::Arbetstid a = arbetstid::ur(p);
     Arbetstid->setChecked(a.pa);
     for (int i = 0; i < 7; ++i) {
@@ -544,6 +548,7 @@ TConfigform::Utfall TConfigform::KontrolleraOchSpara() {
     p.mikrokanslighet = r.mikrokanslighet;
     p.showsplash = VisaSplash->isChecked();
     p.vantahelskarm = VantaHelskarm->isChecked();
+    p.vantasamtal = VantaSamtal->isChecked();
     p.arbetstid = Arbetstid->isChecked();
     p.arbetsdagar.clear();
     QString* tider[] = {&p.arbetstidman, &p.arbetstidtis, &p.arbetstidons, &p.arbetstidtor,

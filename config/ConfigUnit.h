@@ -142,6 +142,7 @@ public:
     QGroupBox* GroupBox7 = nullptr;
     QCheckBox* VisaSplash = nullptr;
     QCheckBox* VantaHelskarm = nullptr;
+    QCheckBox* VantaSamtal = nullptr;
     QLabel* Label13 = nullptr;
     QPushButton* Aterstall = nullptr;
 

@@ -32,6 +32,7 @@ void grundvarden(TParametrar& p) {
     p.mikrokanslighet = f.mikrokanslighet;
     p.showsplash = f.showsplash;
     p.vantahelskarm = f.vantahelskarm;
+    p.vantasamtal = f.vantasamtal;
     p.timertyp = f.timertyp;
 }
 

@@ -26,6 +26,7 @@ struct TParametrar {
     bool showsplash = false;
     quint16 mode = 0;          // 0 Aktiverad, 1 Manuell, 2 Avstängd, as of the last save
     bool vantahelskarm = true; // breaks wait while a fullscreen window is active; on when absent
+    bool vantasamtal = true;   // breaks wait while another program captures sound or the screen
     QString pausatill;         // the end of a pause from the tray, local date and time; empty: none
     bool arbetstid = false;    // breaks only inside the working hours below
     QString arbetsdagar = QStringLiteral("1111100"); // Monday to Sunday, 1 a working day
@@ -92,6 +93,8 @@ inline constexpr Installning kInstallningar[] = {
     {"arbetstidfre", "arbetstidfre", &TParametrar::arbetstidfre, "08:00-17:00", "08:00-17:00", 23},
     {"arbetstidlor", "arbetstidlor", &TParametrar::arbetstidlor, "08:00-17:00", "08:00-17:00", 24},
     {"arbetstidson", "arbetstidson", &TParametrar::arbetstidson, "08:00-17:00", "08:00-17:00", 25},
+    // Without it, as with vantahelskarm, breaks wait.
+    {"vantasamtal", "vantasamtal", &TParametrar::vantasamtal, "1", "1", 26},
 };
 
 // A setting's field set from its stored text, as a load reads it.

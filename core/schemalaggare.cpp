@@ -383,6 +383,8 @@ QString Schemalaggare::nedrakning(double t) const {
         return QStringLiteral("Övningen väntar tills helskärmen stängs");
     if (ovningsvantan_.pagar() && ovningenVantarPa_ == Upptagen::StorEj)
         return QStringLiteral("Övningen väntar tills Stör ej slås av");
+    if (ovningsvantan_.pagar() && ovningenVantarPa_ == Upptagen::Samtal)
+        return QStringLiteral("Övningen väntar tills samtalet är slut");
     if (pausad())
         return arbetstid::pausadText(pausTill_, lokalNu());
     if (utanfor_) {
@@ -405,10 +407,15 @@ void Schemalaggare::ateraktivera() {
 
 bool Schemalaggare::vantar(schema::Vantan& vantan, double t) {
     // The desktop is asked only here, when a break is due or waits.
-    const Upptagen upptagen = Parametrar.vantahelskarm ? omgivning_.upptagen() : Upptagen::Nej;
+    Upptagen upptagen = Parametrar.vantahelskarm ? omgivning_.upptagen() : Upptagen::Nej;
+    // The call last: its check opens a connection to the sound server.
+    if (upptagen == Upptagen::Nej && Parametrar.vantasamtal && omgivning_.samtal())
+        upptagen = Upptagen::Samtal;
     if (&vantan == &ovningsvantan_)
         ovningenVantarPa_ = upptagen;
-    return vantan.haller(ms(t), upptagen != Upptagen::Nej);
+    return vantan.haller(ms(t), upptagen != Upptagen::Nej,
+                         upptagen == Upptagen::Samtal ? schema::Vantan::kLangstSamtal
+                                                      : schema::Vantan::kLangst);
 }
 
 void Schemalaggare::MainTimerTimer() {

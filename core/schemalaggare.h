@@ -33,7 +33,7 @@ public:
 };
 
 // What keeps the user busy, as the desktop tells it.
-enum class Upptagen { Nej, Helskarm, StorEj };
+enum class Upptagen { Nej, Helskarm, StorEj, Samtal };
 
 // What the scheduler asks of the desktop beyond the seams it holds.
 class Schemaomgivning {
@@ -41,6 +41,8 @@ public:
     virtual ~Schemaomgivning() = default;
     // A fullscreen window is active (asked first) or the desktop's do-not-disturb is on.
     virtual Upptagen upptagen() = 0;
+    // Another program captures the microphone, the camera or the screen.
+    virtual bool samtal() = 0;
     // The end of the program has been requested: no further window opens.
     virtual bool avslutBegart() = 0;
     // A plain notice, "Rastino" as its caption.

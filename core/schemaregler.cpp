@@ -73,14 +73,16 @@ Mikrobeslut mikrobeslut(const Schematider& l, double nu, Bevakning b) {
     return Mikrobeslut::Ejannu;
 }
 
-bool Vantan::haller(qint64 nu, bool upptagen) {
+bool Vantan::haller(qint64 nu, bool upptagen, qint64 langst) {
     if (!pagar()) {
         if (!upptagen)
             return false;
         sedan_ = nu;
         sistUpptagen_ = nu;
     }
-    if (forflutet(sedan_, nu) > kLangst) {
+    if (upptagen)
+        langst_ = std::max(langst_, langst);
+    if (forflutet(sedan_, nu) > langst_) {
         slapp();
         return false;
     }

@@ -73,17 +73,24 @@ class Vantan {
 public:
     static constexpr qint64 kNad = 30'000;
     static constexpr qint64 kLangst = 30 * 60'000;
+    // A call runs longer than a film's end credits: a break held back by one waits up to two hours.
+    static constexpr qint64 kLangstSamtal = 2 * 60 * 60'000;
 
     // At a check of a due break, with the time of day in milliseconds: true while it is held back.
-    bool haller(qint64 nu, bool upptagen);
+    // The longest wait is the longest of the limits given while the user was busy.
+    bool haller(qint64 nu, bool upptagen, qint64 langst = kLangst);
 
     bool pagar() const { return sedan_ >= 0; }
     // The break came, or is no longer due.
-    void slapp() { sedan_ = sistUpptagen_ = -1; }
+    void slapp() {
+        sedan_ = sistUpptagen_ = -1;
+        langst_ = kLangst;
+    }
 
 private:
     qint64 sedan_ = -1;
     qint64 sistUpptagen_ = -1;
+    qint64 langst_ = kLangst;
 };
 
 } // namespace schema

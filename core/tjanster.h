@@ -9,6 +9,7 @@ class Fonsterfabrik;
 class Notisikon;
 class Aktivitetskalla;
 class Skrivbord;
+class Fangstkalla;
 
 // The desktop seams in force: the real ones in the program, fakes in tests. One process-wide set,
 // reached directly, as the program's other shared objects are.
@@ -22,6 +23,7 @@ struct Tjanster {
     Notisikon* notisikon = nullptr;
     Aktivitetskalla* aktivitet = nullptr;
     Skrivbord* skrivbord = nullptr;
+    Fangstkalla* fangst = nullptr;
 };
 
 Tjanster& tjanster();

@@ -4,6 +4,7 @@
 #include "core/klocka.h"
 #include "core/ljud.h"
 #include "core/periodtimer.h"
+#include "core/samtal.h"
 #include "platform/meddelanden.h"
 #include "platform/notisikon.h"
 #include "platform/skrivbord.h"
@@ -18,6 +19,7 @@ struct RiktigaTjanster::Data {
     std::unique_ptr<Notisikon> notisikon = skapaSystemfaltsikon();
     std::unique_ptr<Aktivitetskalla> aktivitet = skapaAktivitetskalla();
     std::unique_ptr<Skrivbord> skrivbord = skapaSkrivbord();
+    std::unique_ptr<Fangstkalla> fangst = skapaFangstkalla();
 };
 
 RiktigaTjanster::RiktigaTjanster()
@@ -31,6 +33,7 @@ RiktigaTjanster::RiktigaTjanster()
     t.notisikon = d_->notisikon.get();
     t.aktivitet = d_->aktivitet.get();
     t.skrivbord = d_->skrivbord.get();
+    t.fangst = d_->fangst.get();
 }
 
 RiktigaTjanster::~RiktigaTjanster() {

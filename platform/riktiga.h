@@ -33,3 +33,5 @@ std::unique_ptr<Notisikon> skapaSystemfaltsikon();
 std::unique_ptr<Aktivitetskalla> skapaAktivitetsbibliotek();
 // The activity source this desktop offers, chosen once at start.
 std::unique_ptr<Aktivitetskalla> skapaAktivitetskalla();
+// What other programs capture, through PipeWire, else PulseAudio, else the camera devices.
+std::unique_ptr<Fangstkalla> skapaFangstkalla();

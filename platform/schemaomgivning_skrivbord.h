@@ -6,6 +6,7 @@
 class Skrivbordsomgivning : public Schemaomgivning {
 public:
     Upptagen upptagen() override;
+    bool samtal() override;
     bool avslutBegart() override;
     void upplysning(const QString& text) override;
     void skyddat(const std::function<void()>& handlare) override;

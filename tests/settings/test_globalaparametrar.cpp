@@ -73,6 +73,7 @@ TEST_F(Installningar, EmptyStoreLoadsDefaultsWithoutError) {
     EXPECT_EQ(Parametrar, TParametrar{});
     EXPECT_FALSE(Parametrar.wizard);
     EXPECT_TRUE(Parametrar.vantahelskarm);
+    EXPECT_TRUE(Parametrar.vantasamtal);
 }
 
 TEST_F(Installningar, StoredFactoryTextsLoadAsTheFactoryValuesAndSaveBackAsThey) {
@@ -116,6 +117,7 @@ TEST_F(Installningar, ValuesParseAsTheStoreRulesSay) {
         {"vantahelskarm", "0", [] { return Parametrar.vantahelskarm; }, 0},
         {"vantahelskarm", "abc", [] { return Parametrar.vantahelskarm; }, 0},
         {"VantaHelskarm", "1", [] { return Parametrar.vantahelskarm; }, 1},
+        {"vantasamtal", "0", [] { return Parametrar.vantasamtal; }, 0},
     };
     for (const Fall& f : fall) {
         QFile::remove(miljo.installningsfil());
@@ -146,7 +148,7 @@ TEST_F(Installningar, SaveThenLoadRoundTripsAndFoldsNameCase) {
     EXPECT_EQ(v.at(QStringLiteral("Intervall")), QStringLiteral("45"));
     EXPECT_EQ(v.at(QStringLiteral("signal")), QStringLiteral("1"));
     EXPECT_EQ(v.at(QStringLiteral("varningsfonster")), QStringLiteral("0"));
-    EXPECT_EQ(v.size(), 26u);
+    EXPECT_EQ(v.size(), 27u);
 
     const TParametrar sparat = Parametrar;
     Parametrar = {};
@@ -183,7 +185,7 @@ TEST_F(Installningar, LoadAndSaveKeepTheirOrderAndStopAtTheFirstError) {
         "timertyp",        "Nuvarandeovning", "wizard",       "showsplash",      "mode",
         "vantahelskarm",   "pausatill",       "arbetstid",    "arbetsdagar",     "arbetstidman",
         "arbetstidtis",    "arbetstidons",    "arbetstidtor", "arbetstidfre",    "arbetstidlor",
-        "arbetstidson"};
+        "arbetstidson",    "vantasamtal"};
     EXPECT_EQ(lager->lasta, lasordning);
 
     SparaInstallningar();
@@ -194,7 +196,7 @@ TEST_F(Installningar, LoadAndSaveKeepTheirOrderAndStopAtTheFirstError) {
         "antalpergang", "Nuvarandeovning", "vantahelskarm", "Mode",
         "pausatill",    "arbetstid",       "arbetsdagar",   "arbetstidman",
         "arbetstidtis", "arbetstidons",    "arbetstidtor",  "arbetstidfre",
-        "arbetstidlor", "arbetstidson"};
+        "arbetstidlor", "arbetstidson",    "vantasamtal"};
     EXPECT_EQ(lager->skrivna, skrivordning);
 
     // A failing read: the fields before it hold their new values, the later ones their old.
@@ -288,7 +290,7 @@ TEST_F(Installningar, FileIsReadOncePerLoadAndWrittenOncePerSaveKeepingWhatElseI
     const QByteArray sparad = miljo.lasFil(miljo.installningsfil());
     EXPECT_TRUE(sparad.startsWith(annat + "[Config]\nIntervall=35\n# kommentar\nmikrointervall=10\n"))
         << sparad.constData();
-    EXPECT_EQ(fil().size(), 26u);
+    EXPECT_EQ(fil().size(), 27u);
 
     // A change on disk is read at the next load, and a save keeps it.
     skrivInstallningsfil(sparad + "[Config]\nantalpergang=4\n");

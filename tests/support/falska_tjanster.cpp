@@ -95,6 +95,7 @@ FalskaTjanster::FalskaTjanster()
     t.notisikon = &notisikon;
     t.aktivitet = &aktivitet;
     t.skrivbord = &skrivbord;
+    t.fangst = &fangst;
 }
 
 FalskaTjanster::~FalskaTjanster() {

@@ -7,6 +7,7 @@
 #include "platform/meddelanden.h"
 #include "platform/notisikon.h"
 #include "platform/webboppnare.h"
+#include "tests/support/falsk_fangstkalla.h"
 #include "tests/support/falsk_tid.h"
 #include "tests/support/falskt_skrivbord.h"
 
@@ -138,6 +139,7 @@ public:
     FalskAktivitetskalla aktivitet;
     FalskFonsterfabrik fonster;
     FalsktSkrivbord skrivbord;
+    FalskFangstkalla fangst;
 
 private:
     Tjanster forra_;
