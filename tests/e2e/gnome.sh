@@ -114,6 +114,11 @@ for p in d["poster"]:
     if p["synlig"]:
         print(("" if p["aktiv"] else "-") + p["text"])'
 }
+# The items registered with the tray extension's watcher, for the word on a failure.
+gnome_sni_poster() {
+    gdbus call --session -d org.kde.StatusNotifierWatcher -o /StatusNotifierWatcher \
+        -m org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems 2>&1
+}
 # Chooses an item of that menu by its text, as a click on it would.
 gnome_menyval() { gnome_prov Valj "$1" "$2" | grep -q true; }
 
@@ -143,8 +148,8 @@ gnome_tangent() { /usr/bin/python3 "$GNOME_MAPP/tangent.py" "$1" >>"$E2E_TMP/tan
 gnome_traylogg() {
     tail -n +"${1:-1}" "$E2E_TMP/gnome-shell.log" | awk -v tillagg="$GNOME_TRAYTILLAGG" '
         function visa() { if (post != "" && (index(post, tillagg) || post ~ /AccessibleDesc|[Aa]pp[Ii]ndicator/)) print post "\n"; post = "" }
-        /JS (ERROR|WARNING)|Gjs-(CRITICAL|WARNING)/ { visa(); post = $0; next }
-        post != "" && /^[^ ]*@.*:[0-9]+:[0-9]+$|^### / { post = post "\n" $0; next }
+        /JS (ERROR|WARNING)|Gjs-(CRITICAL|WARNING)|AppIndicators-(CRITICAL|WARNING)/ { visa(); post = $0; next }
+        post != "" && /^ *[^ ]*@.*:[0-9]+:[0-9]+$|^### / { post = post "\n" $0; next }
         { visa() }
         END { visa() }'
 }

@@ -6,6 +6,8 @@
 # focus, and the exercise window after it stands centred with the focus; the shell logs no error from
 # the item. The shell reports windows and focus through a probe extension of the test's own. About
 # 150 seconds, most of it two real one-minute waits.
+# Not among the e2e_*.sh that ctest runs yet: on a busy machine the tray extension drops the item in
+# the moment it registers (it logs "While initalizing proxy"), and the item does not register again.
 source "$(dirname "$0")/e2e.sh"
 source "$(dirname "$0")/gnome.sh"
 e2e_borja gnome
@@ -43,7 +45,10 @@ e2e_starta
 start=$(date +%s)
 
 # The extension shows no tooltip: the menu's first line, disabled, counts down.
-e2e_vanta 15 nedrakning || e2e_fel "ingen nedräkning först i menyn: $(gnome_meny Rastino | tr '\n' ';')"
+if ! e2e_vanta 15 nedrakning; then
+    tail -n 20 "$E2E_TMP/gnome-shell.log" >&2
+    e2e_fel "ingen nedräkning först i menyn: $(gnome_meny Rastino | tr '\n' ';') (registrerade: $(gnome_sni_poster))"
+fi
 meny="$(gnome_meny Rastino)"
 e2e_logg "menyn: $(tr '\n' ';' <<<"$meny")"
 forsta=$(nedrakning_sek) || e2e_fel "ingen tid i nedräkningen: $(head -n 1 <<<"$meny")"
