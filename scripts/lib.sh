@@ -11,6 +11,7 @@ PAKET_BYGG=(cmake ninja-build pkg-config g++ qt6-base-dev qt6-translations-l10n 
     libxcb-xinput-dev libcanberra-dev fonts-dejavu-core fonts-liberation2)
 PAKET_BYGG+=(libmpeg2-4-dev)  # the video player's decoder
 PAKET_BYGG+=(libwayland-dev wayland-protocols plasma-wayland-protocols)  # idle information from Wayland compositors
+PAKET_BYGG+=(libpipewire-0.3-dev libpulse-dev)  # calls seen through PipeWire or PulseAudio (headers only)
 # The virtual display with a tray, for scripts/run on a machine without a display.
 # shellcheck disable=SC2034  # read by scripts/run
 PAKET_SKARM=(xvfb icewm x11-utils imagemagick)
@@ -41,6 +42,9 @@ PAKET_TEST+=(libglib2.0-bin)  # gdbus: the sway test reads the tray item's toolt
 PAKET_TEST+=(kwin-x11 plasma-workspace kded5)  # KDE Plasma on X11 with its System Tray
 PAKET_TEST+=(plasma-desktop)  # the desktop shell that plasmashell loads, with its default panel
 PAKET_TEST+=(xfconf xfce4-notifyd)  # XFCE's settings daemon and its do-not-disturb
+# The call tests: PipeWire with WirePlumber, pw-record and pw-cli, a camera made and read by GStreamer
+PAKET_TEST+=(pipewire wireplumber pipewire-bin gstreamer1.0-pipewire gstreamer1.0-tools
+    gstreamer1.0-plugins-base)
 
 meddela() { printf 'rastino: %s\n' "$*" >&2; }
 
