@@ -289,15 +289,18 @@ void TMainform::MikropausNu1Click() {
 void TMainform::MenyAv() {
     for (QAction* a : {Ovanu, Installningar, Tips, RastOnline, Om})
         a->setEnabled(false);
+    meddelaAndring();
 }
 
 void TMainform::MenyPa() {
     for (QAction* a : {Ovanu, Installningar, Tips, RastOnline, Om})
         a->setEnabled(true);
+    meddelaAndring();
 }
 
 void TMainform::sattOvanu(bool pa) {
     Ovanu->setEnabled(pa);
+    meddelaAndring();
 }
 
 void TMainform::blinka(bool pa) {
@@ -309,6 +312,7 @@ void TMainform::visaPaus(const QString& text) {
     Nedrakning->setText(text);
     Nedrakning->setVisible(!text.isEmpty());
     Fortsatt->setVisible(!text.isEmpty());
+    meddelaAndring();
 }
 
 void TMainform::sattIkon(int index) {
@@ -316,14 +320,21 @@ void TMainform::sattIkon(int index) {
     setWindowIcon(Iconer.at(index));
     ikondata.ikon = Iconer.at(index);
     bytIkon();
+    meddelaAndring();
 }
 
 void TMainform::uppdateraTips(double t) {
+    meddelaAndring();
     if (!tjanster().notisikon->exporterad())
         return;
     ikondata.sattTips(Ovanu->isEnabled() && schema.visarNedrakning() ? nedrakning(t)
                                                                      : QStringLiteral("Rastino"));
     bytIkon();
+}
+
+void TMainform::meddelaAndring() {
+    if (tillstandAndrat)
+        tillstandAndrat();
 }
 
 void TMainform::bytIkon() {

@@ -86,6 +86,9 @@ public:
 
     // Shows the popup menu at the cursor and returns when it has closed; tests replace it.
     std::function<void(QMenu*)> visaPopup;
+    // Told after each change the scheduler makes to the tray and its menu, so that the remote
+    // interface announces its own changes without a timer of its own.
+    std::function<void()> tillstandAndrat;
 
     // What the scheduler asks of the desktop; made before the scheduler that holds it.
     Skrivbordsomgivning omgivning;
@@ -131,6 +134,7 @@ protected:
 private:
     void byggMeny();
     void bytIkon();
+    void meddelaAndring();
     void visaMeny();
     void menyfonster(void (Fonsterfabrik::*visa)());
 

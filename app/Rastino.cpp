@@ -1,6 +1,8 @@
 #include "app/Main1.h"
 #include "app/avslutssignaler.h"
+#include "app/fjarrstyrning.h"
 #include "app/fonster.h"
+#include "app/kommandorad.h"
 #include "core/instanslas.h"
 #include "core/tjanster.h"
 #include "platform/avslut.h"
@@ -9,6 +11,7 @@
 #include "platform/riktiga.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 
 #include <cstdio>
 
@@ -32,6 +35,16 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    // A verb talks to the program that runs and starts nothing: no lock, no window system, no data.
+    QStringList argument;
+    for (int i = 1; i < argc; ++i)
+        argument << QString::fromLocal8Bit(argv[i]);
+    const kommandorad::Kommando kommando = kommandorad::tolka(argument);
+    if (kommando.verb != kommandorad::Verb::Starta || !kommando.fel.isEmpty()) {
+        const QCoreApplication app(argc, argv);
+        return kommandorad::kor(kommando, QDBusConnection::sessionBus());
+    }
+
     // A second instance ends at once, silently. Where no lock can be made at all, a break reminder
     // that runs unguarded serves the user better than one that never starts.
     Instanslas las;
@@ -67,6 +80,10 @@ int main(int argc, char** argv) {
     TMainform mainform;
     QApplication::setWindowIcon(mainform.windowIcon());
     felrapport::skyddat([&] { mainform.FormCreate(); });
+    // Exported once the start-up has run, so that a script never meets a half-started program.
+    Fjarrstyrning fjarr(mainform);
+    if (!avslut::begart())
+        fjarr.exportera(QDBusConnection::sessionBus());
     const int kod = QApplication::exec();
     mainform.FormDestroy();
     return kod != 0 ? kod : avslut::slutkod();

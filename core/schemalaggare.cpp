@@ -13,8 +13,6 @@ namespace {
 
 using schema::ms;
 
-constexpr qint64 kTioMinuter = 10 * 60'000;
-
 // In 64 bits: 65 535 minutes (a hand-typed -1) are beyond an int of milliseconds.
 qint64 timerintervall() {
     return qint64{iBruk(&TParametrar::intervall)} * 60'000;
@@ -294,14 +292,14 @@ void Schemalaggare::efterGrind(bool vilade, bool varPausad) {
         SparaInstallningar();
 }
 
-void Schemalaggare::skjutUpp() {
+void Schemalaggare::skjutUpp(qint64 senare) {
     const double t = nu();
     const bool vantade = ovningsvantan_.pagar();
     ovningsvantan_.slapp();
-    // 10 minutes after it is due now, or after now when it is overdue.
+    // Later than it is due now, or than now when it is overdue.
     const qint64 kvar = schema::kvarTillOvning(t, ovningsstart, ovningstid + uppskjutning);
     const qint64 gatt = (ms(t - ovningsstart) % tid::kMsPerDygn + tid::kMsPerDygn) % tid::kMsPerDygn;
-    uppskjutning = tid::millisekunder(static_cast<double>(gatt + kvar + kTioMinuter - ms(ovningstid)));
+    uppskjutning = tid::millisekunder(static_cast<double>(gatt + kvar + senare - ms(ovningstid)));
     if (!lageavstangd && !vilar() && (MainTimer->pa() || vantade))
         armeraOvningstimer(t);
     systemfalt_.uppdateraTips(t);

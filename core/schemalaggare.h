@@ -82,8 +82,10 @@ public:
     void fortsatt();
     bool pausad() const { return pausTill_.isValid(); }
     QDateTime pausTill() const { return pausTill_; }
-    // The next exercise 10 minutes later than it is due now.
-    void skjutUpp();
+    // The next exercise `senare` ms later than it is due now; the menu's item gives 10 minutes.
+    void skjutUpp(qint64 senare = 10 * 60'000);
+    // What a due exercise waits for now; Nej when none waits.
+    Upptagen ovningenVantar() const { return ovningsvantan_.pagar() ? ovningenVantarPa_ : Upptagen::Nej; }
     // Outside the working hours, when they are on.
     bool utanforArbetstid() const { return utanfor_; }
     // A pause, or outside the working hours: the timers rest as in Avstängd.

@@ -25,6 +25,7 @@ installera() { # prefix
     cat >"$1/$libdir/rastino/rastino" <<'PROG'
 #!/bin/sh
 pwd -P >"$HOME/startad_i"
+printf '%s\n' "$*" >"$HOME/argument"
 PROG
     chmod +x "$1/$libdir/rastino/rastino"
     d=$1/$datadir/rastino/data
@@ -44,6 +45,11 @@ mkdir -p "$T/home"
 export HOME="$T/home"
 export XDG_DATA_HOME="$T/xdg"
 A=$T/xdg/Rastino
+
+# A flag goes straight to the program, which talks to the copy that runs: no folder is prepared.
+kontroll "en flagga går till programmet" "$P/$bindir/rastino" --status --json
+kontroll "programmet får flaggorna" [ "$(cat "$HOME/argument")" = "--status --json" ]
+kontroll "en flagga förbereder ingen datamapp" [ ! -e "$A" ]
 
 # First run: the user's folder is made, ovn.rsd copied (writable), the media linked.
 kontroll "första start lyckas" "$P/$bindir/rastino"
