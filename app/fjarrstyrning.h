@@ -7,6 +7,8 @@
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
 
 class TMainform;
 
