@@ -39,8 +39,8 @@ EOF
 }
 
 gnome_har_namn() {
-    gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
-        -m org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null | grep -q true
+    [[ "$(gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
+        -m org.freedesktop.DBus.NameHasOwner "$1" 2>/dev/null)" == *true* ]]
 }
 
 # gnome-shell --wayland --headless on a virtual monitor, with Xwayland; exports WAYLAND_DISPLAY,
@@ -57,10 +57,10 @@ gnome_starta() {
     e2e_vanta 30 gnome_har_namn se.rastino.Prov || { cat "$E2E_TMP/gnome-shell.log" >&2; e2e_fel "provet i skalet svarar inte"; }
     e2e_vanta 10 gnome_har_namn org.kde.StatusNotifierWatcher ||
         { cat "$E2E_TMP/gnome-shell.log" >&2; e2e_fel "systemfältstillägget startade inte"; }
-    DISPLAY="$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$E2E_TMP/gnome-shell.log" | head -n 1)"
+    DISPLAY="$(sed -n '/Using public X11 display/ { s/.*Using public X11 display \(:[0-9]*\).*/\1/p; q }' "$E2E_TMP/gnome-shell.log")"
     [ -n "$DISPLAY" ] || { cat "$E2E_TMP/gnome-shell.log" >&2; e2e_fel "skalet startade ingen Xwayland"; }
     for ((i = 0; i < 50; i++)); do
-        XAUTHORITY="$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name '.mutter-Xwaylandauth.*' | head -n 1)"
+        XAUTHORITY="$(find "$XDG_RUNTIME_DIR" -maxdepth 1 -name '.mutter-Xwaylandauth.*' -print -quit)"
         [ -n "$XAUTHORITY" ] && break
         sleep 0.1
     done
@@ -97,7 +97,7 @@ gnome_fokus_ar() { [ "$(gnome_fokus)" = "$1" ]; }
 gnome_fonster_av() {
     gnome_fonster | awk -v t="$1" -v s="${2:-}" '$1 != "fokus" { titel = $0
         for (i = 0; i < 4; i++) sub(/^[^ ]+ /, "", titel)
-        if (titel == t && (s == "" || $3 "x" $4 == s)) { print $1, $2, $3, $4; exit } }'
+        if (!funnen && titel == t && (s == "" || $3 "x" $4 == s)) { print $1, $2, $3, $4; funnen = 1 } }'
 }
 gnome_har_fonster() { [ -n "$(gnome_fonster_av "$@")" ]; }
 gnome_inget_fonster() { [ -z "$(gnome_fonster_av "$@")" ]; }
@@ -120,12 +120,12 @@ gnome_sni_poster() {
         -m org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems 2>&1
 }
 # Chooses an item of that menu by its text, as a click on it would.
-gnome_menyval() { gnome_prov Valj "$1" "$2" | grep -q true; }
+gnome_menyval() { [[ "$(gnome_prov Valj "$1" "$2")" == *true* ]]; }
 
 # gnome_skarmbild <name>: the shell's own picture of the screen, kept with the test's pictures.
 gnome_skarmbild() {
     # shellcheck disable=SC2153  # set by e2e_borja
-    gnome_prov Skarmbild "$E2E_BILDER/$1.png" | grep -q true && e2e_logg "skärmbild $E2E_BILDER/$1.png"
+    [[ "$(gnome_prov Skarmbild "$E2E_BILDER/$1.png")" == *true* ]] && e2e_logg "skärmbild $E2E_BILDER/$1.png"
 }
 
 # The window the user types in (gnome/skrivfonster.py, native Wayland), its keys noted in
@@ -143,11 +143,17 @@ gnome_antal_skrivna() { wc -l <"$E2E_TMP/skrivna.log"; }
 # gnome_tangent <evdev key code>: one key pressed and let go through Mutter's remote desktop.
 gnome_tangent() { /usr/bin/python3 "$GNOME_MAPP/tangent.py" "$1" >>"$E2E_TMP/tangent.log" 2>&1; }
 
-# The errors and warnings in the shell's log, from the given line on, that came from the tray
-# extension or an item's properties: each with the stack lines under it, one blank line after it.
+# The errors and warnings in the shell's log, from the given line on, that the item's answers caused
+# in the tray extension: a D-Bus error from it, or one of its properties or its menu named. Each with
+# the stack lines under it, one blank line after it. The extension's own faults when it drops an item
+# on a busy machine are not the item's; the menu's checks see whether the item is there.
 gnome_traylogg() {
     tail -n +"${1:-1}" "$E2E_TMP/gnome-shell.log" | awk -v tillagg="$GNOME_TRAYTILLAGG" '
-        function visa() { if (post != "" && (index(post, tillagg) || post ~ /AccessibleDesc|[Aa]pp[Ii]ndicator/)) print post "\n"; post = "" }
+        function visa() {
+            if (post != "" && (index(post, tillagg) || post ~ /[Aa]pp[Ii]ndicator/) &&
+                post ~ /GDBus\.Error|AccessibleDesc|StatusNotifierItem\.|dbusmenu/) print post "\n"
+            post = ""
+        }
         /JS (ERROR|WARNING)|Gjs-(CRITICAL|WARNING)|AppIndicators-(CRITICAL|WARNING)/ { visa(); post = $0; next }
         post != "" && /^ *[^ ]*@.*:[0-9]+:[0-9]+$|^### / { post = post "\n" $0; next }
         { visa() }

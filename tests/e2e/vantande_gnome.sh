@@ -23,11 +23,13 @@ har_forvarning() { [ -n "$(forvarning)" ]; }
 ovningsfonster() { gnome_fonster_av Rastino 559x421; }
 har_ovningsfonster() { [ -n "$(ovningsfonster)" ]; }
 inget_ovningsfonster() { [ -z "$(ovningsfonster)" ]; }
-nedrakning() { gnome_meny Rastino | head -n 1 | grep -q '^-Nästa övning om: '; }
+nedrakning() { [[ "$(gnome_meny Rastino)" == "-Nästa övning om: "* ]]; }
 # The countdown of the menu's first line in seconds (the seconds may be left out).
 nedrakning_sek() {
-    gnome_meny Rastino | head -n 1 | awk -F'[ :]' '/^-Nästa övning om: [0-9]+:[0-9]+(:[0-9]+)?$/ {
-        print ($5 * 60 + $6) * 60 + (NF > 6 ? $7 : 0); ok = 1 } END { exit !ok }'
+    local meny
+    meny="$(gnome_meny Rastino)" || return 1
+    awk -F'[ :]' 'NR == 1 && /^-Nästa övning om: [0-9]+:[0-9]+(:[0-9]+)?$/ {
+        print ($5 * 60 + $6) * 60 + (NF > 6 ? $7 : 0); ok = 1 } END { exit !ok }' <<<"$meny"
 }
 slut_pa() {
     local kod=0
@@ -51,9 +53,9 @@ if ! e2e_vanta 15 nedrakning; then
 fi
 meny="$(gnome_meny Rastino)"
 e2e_logg "menyn: $(tr '\n' ';' <<<"$meny")"
-forsta=$(nedrakning_sek) || e2e_fel "ingen tid i nedräkningen: $(head -n 1 <<<"$meny")"
+forsta=$(nedrakning_sek) || e2e_fel "ingen tid i nedräkningen: $(sed -n 1p <<<"$meny")"
 if ! { [ "$forsta" -gt $((44 * 60)) ] && [ "$forsta" -le $((45 * 60)) ]; }; then
-    e2e_fel "nedräkningen är inte 45 minuter: $(head -n 1 <<<"$meny")"
+    e2e_fel "nedräkningen är inte 45 minuter: $(sed -n 1p <<<"$meny")"
 fi
 for post in Aktiverad Manuell Avstängd "Öva nu" Inställningar "Om Rastino" Avsluta; do
     grep -q "^$post\$" <<<"$meny" || e2e_fel "menyn saknar \"$post\": $(tr '\n' ';' <<<"$meny")"
@@ -64,7 +66,7 @@ e2e_vanta 100 har_mikropaus || e2e_fel "ingen mikropaus efter $(($(date +%s) - s
 e2e_logg "mikropausen efter $(($(date +%s) - start)) s; $(gnome_fonster | tr '\n' ';')"
 gnome_skarmbild 2-mikropaus-under-skrivning
 # The menu, opened again, counts on.
-sedan=$(nedrakning_sek) || e2e_fel "ingen nedräkning i menyn under mikropausen: $(gnome_meny Rastino | head -n 1)"
+sedan=$(nedrakning_sek) || e2e_fel "ingen nedräkning i menyn under mikropausen: $(gnome_meny Rastino | sed -n 1p)"
 [ $((forsta - sedan)) -ge 50 ] || e2e_fel "nedräkningen står still: $forsta s, en minut senare $sedan s"
 kill "$skrivning"
 e2e_vanta 8 gnome_fokus_ar Mikropaus || e2e_fel "mikropausen tog inte fokus i pausen: $(gnome_fokus)"

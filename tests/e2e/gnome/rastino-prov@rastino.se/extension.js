@@ -85,6 +85,11 @@ class Prov {
         }
         k.menu.open();
         await vanta(700);
+        // The extension may have dropped the item meanwhile: its button is gone, not to be touched.
+        if (knapp(titel) !== k) {
+            anrop.return_value(new GLib.Variant('(s)', ['null']));
+            return;
+        }
         const svar = JSON.stringify({ tillganglig: k.get_accessible_name(), poster: poster(k.menu) });
         k.menu.close();
         anrop.return_value(new GLib.Variant('(s)', [svar]));
@@ -96,7 +101,8 @@ class Prov {
         if (k) {
             k.menu.open();
             await vanta(700);
-            const p = k.menu._getMenuItems().find(m => m.label?.get_text() === post);
+            const p = knapp(titel) === k
+                ? k.menu._getMenuItems().find(m => m.label?.get_text() === post) : null;
             if (p && p.reactive) {
                 // The item hands the click's time on to the program, as a click would.
                 const klick = Clutter.Event.new(Clutter.EventType.BUTTON_RELEASE);
@@ -104,7 +110,8 @@ class Prov {
                 p.activate(klick);
                 valt = true;
             }
-            k.menu.close();
+            if (knapp(titel) === k)
+                k.menu.close();
         }
         anrop.return_value(new GLib.Variant('(b)', [valt]));
     }
