@@ -50,7 +50,7 @@ private:
     bool forsokt_ = false;
 };
 
-// What the registry lists at connection: the stream nodes with their clients, the links, the
+// What the registry lists at connection: the nodes with their clients, the links (from, to), the
 // clients' processes.
 struct Graf {
     struct Nod {
@@ -58,7 +58,7 @@ struct Graf {
         quint32 klient = 0;
     };
     std::map<quint32, Nod> noder;
-    QSet<quint32> lankadeIn;
+    std::vector<std::pair<quint32, quint32>> lankar;
     std::map<quint32, qint64> processer;
     int sekvens = -1;
     bool klar = false;
@@ -76,10 +76,10 @@ void global(void* data, uint32_t id, uint32_t, const char* typ, uint32_t, const 
         return;
     if (std::strcmp(typ, PW_TYPE_INTERFACE_Node) == 0) {
         const char* klass = spa_dict_lookup(props, PW_KEY_MEDIA_CLASS);
-        if (klass && std::strncmp(klass, "Stream/", 7) == 0)
+        if (klass)
             g.noder[id] = {QString::fromUtf8(klass), tal(props, PW_KEY_CLIENT_ID)};
     } else if (std::strcmp(typ, PW_TYPE_INTERFACE_Link) == 0) {
-        g.lankadeIn.insert(tal(props, PW_KEY_LINK_INPUT_NODE));
+        g.lankar.emplace_back(tal(props, PW_KEY_LINK_OUTPUT_NODE), tal(props, PW_KEY_LINK_INPUT_NODE));
     } else if (std::strcmp(typ, PW_TYPE_INTERFACE_Client) == 0) {
         quint32 pid = tal(props, PW_KEY_SEC_PID);
         if (const quint32 app = tal(props, PW_KEY_APP_PROCESS_ID))
@@ -142,10 +142,20 @@ std::optional<std::vector<Fangst>> pipewireFangster() {
     pw.loopDestroy(loop);
     if (!karna || !g.klar)
         return std::nullopt;
+    // A stream takes from a source when a link comes to it from anything but a sink: a sink's
+    // monitor is the desktop's own sound, as PulseAudio's monitor sources are.
+    QSet<quint32> franKalla;
+    for (const auto& [fran, till] : g.lankar) {
+        const auto f = g.noder.find(fran);
+        if (f == g.noder.end() || !f->second.klass.endsWith(QLatin1String("/Sink")))
+            franKalla.insert(till);
+    }
     std::vector<Fangst> fangster;
     for (const auto& [id, nod] : g.noder) {
+        if (!nod.klass.startsWith(QLatin1String("Stream/")))
+            continue;
         const auto p = g.processer.find(nod.klient);
-        fangster.push_back({nod.klass, p == g.processer.end() ? 0 : p->second, g.lankadeIn.contains(id)});
+        fangster.push_back({nod.klass, p == g.processer.end() ? 0 : p->second, franKalla.contains(id)});
     }
     return fangster;
 }

@@ -88,7 +88,7 @@ TEST_F(Samtal, ACallHoldsTheBreakTwoHoursThenItComesWithItsWarning) {
     EXPECT_EQ(f.fonster.oppnade, (QStringList{"Blinkfonster", "Ovningsfonster"}));
 }
 
-TEST_F(Samtal, FullscreenIsAskedFirstAndKeepsItsOwnLimit) {
+TEST_F(Samtal, FullscreenIsAskedFirstAndACallAfterItLengthensTheWait) {
     startaMed();
     f.skrivbord.helskarmsfonster = true;
     f.fangst.borja(inspelning());

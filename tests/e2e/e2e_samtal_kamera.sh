@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A real PipeWire with WirePlumber: an exercise that falls due (intervall 1) while a GStreamer
 # pipewiresrc reads a virtual camera (pipewiresink) waits, the tooltip says so, and the exercise opens
-# about 30 seconds after the reading ends. About two minutes.
+# about 30 seconds after the reading ends, although pw-record records a loudspeaker's monitor all the
+# while. About two minutes.
 source "$(dirname "$0")/e2e.sh"
 source "$(dirname "$0")/samtal.sh"
 e2e_borja samtal_kamera
@@ -11,6 +12,7 @@ har_ovningsfonster() { ovningsfonster >/dev/null; }
 inget_ovningsfonster() { ! ovningsfonster >/dev/null; }
 
 samtal_starta_pipewire
+samtal_spela_in_hogtalaren
 samtal_kamera
 samtal_filma
 e2e_starta

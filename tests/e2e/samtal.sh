@@ -4,12 +4,13 @@
 # shellcheck shell=bash
 
 SAMTAL_PID=""
+SAMTAL_LANKAR_FORE=0
 
 samtal_pw() { pw-cli "$@" 2>/dev/null; }
 # The number of links in the graph.
 samtal_lankar() { samtal_pw ls Link | grep -c 'Interface:Link' || true; }
-samtal_har_lank() { [ "$(samtal_lankar)" -gt 0 ]; }
-samtal_utan_lank() { [ "$(samtal_lankar)" -eq 0 ]; }
+samtal_fler_lankar() { [ "$(samtal_lankar)" -gt "$SAMTAL_LANKAR_FORE" ]; }
+samtal_lankar_som_fore() { [ "$(samtal_lankar)" -eq "$SAMTAL_LANKAR_FORE" ]; }
 samtal_har_nod() { samtal_pw ls Node | grep -q "node.name = \"$1\""; }
 samtal_har_klient() { samtal_pw ls Client | grep -q "application.name = \"$1\""; }
 
@@ -22,6 +23,13 @@ samtal_starta_pipewire() {
     wireplumber >"$E2E_TMP/wireplumber.log" 2>&1 &
     E2E_PIDER+=($!)
     e2e_vanta 10 samtal_har_klient WirePlumber || e2e_fel "wireplumber kopplade inte upp sig"
+}
+
+# PipeWire's PulseAudio server on the same graph, for the program's PulseAudio fallback.
+samtal_starta_pulse() {
+    pipewire-pulse >"$E2E_TMP/pipewire-pulse.log" 2>&1 &
+    E2E_PIDER+=($!)
+    e2e_vanta 10 test -S "$XDG_RUNTIME_DIR/pulse/native" || e2e_fel "pipewire-pulse startade inte"
 }
 
 # A virtual microphone: a source node that stays after pw-cli ends.
@@ -41,12 +49,27 @@ samtal_kamera() {
     e2e_vanta 10 samtal_har_nod rastino-kamera || e2e_fel "den virtuella kameran kom inte"
 }
 
+# A virtual loudspeaker whose monitor pw-record records for the rest of the test: the desktop's own
+# sound, no call.
+samtal_spela_in_hogtalaren() {
+    samtal_pw create-node adapter '{ factory.name=support.null-audio-sink node.name=rastino-hogtalare
+        media.class=Audio/Sink object.linger=true audio.position=[FL FR] }' >/dev/null
+    e2e_vanta 10 samtal_har_nod rastino-hogtalare || e2e_fel "den virtuella högtalaren kom inte"
+    SAMTAL_LANKAR_FORE=$(samtal_lankar)
+    pw-record -P '{ stream.capture.sink=true }' --target rastino-hogtalare "$E2E_TMP/hogtalare.wav" \
+        >"$E2E_TMP/hogtalare.log" 2>&1 &
+    E2E_PIDER+=($!)
+    e2e_vanta 10 samtal_fler_lankar || e2e_fel "högtalarens monitor spelades inte in"
+}
+
 # A program that records the microphone, or one that reads the camera, until samtal_sluta.
 samtal_spela_in() {
+    SAMTAL_LANKAR_FORE=$(samtal_lankar)
     pw-record --target rastino-mik "$E2E_TMP/inspelning.wav" >"$E2E_TMP/inspelning.log" 2>&1 &
     samtal_borjat
 }
 samtal_filma() {
+    SAMTAL_LANKAR_FORE=$(samtal_lankar)
     gst-launch-1.0 -q pipewiresrc target-object=rastino-kamera ! video/x-raw,format=RGBx ! fakesink \
         >"$E2E_TMP/filmning.log" 2>&1 &
     samtal_borjat
@@ -54,13 +77,13 @@ samtal_filma() {
 samtal_borjat() {
     SAMTAL_PID=$!
     E2E_PIDER+=("$SAMTAL_PID")
-    e2e_vanta 10 samtal_har_lank || e2e_fel "fångsten kopplades inte till sin källa"
+    e2e_vanta 10 samtal_fler_lankar || e2e_fel "fångsten kopplades inte till sin källa"
     e2e_logg "fångst: $(samtal_pw ls Node | grep -o 'media.class = "Stream/[^"]*"' | tr '\n' ' ')"
 }
 samtal_sluta() {
     kill -TERM "$SAMTAL_PID" 2>/dev/null || true
     wait "$SAMTAL_PID" 2>/dev/null || true
-    e2e_vanta 10 samtal_utan_lank || e2e_fel "fångsten lämnade sin länk kvar"
+    e2e_vanta 10 samtal_lankar_som_fore || e2e_fel "fångsten lämnade sin länk kvar"
 }
 
 # The tooltip's text read off the screen, after pointing at the icon up to three times; empty when no
