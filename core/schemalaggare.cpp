@@ -339,6 +339,9 @@ void Schemalaggare::lasSenaste(double t) {
 
 qint64 Schemalaggare::sedanTangentMs() {
     const double t = nu();
+    // An idle-time source is otherwise read only at the 4-second check: the micro-pause would see a
+    // pause in typing that is only the age of that reading.
+    lasTomgang(t);
     lasSenaste(t);
     return ms(t - tangenttid);
 }

@@ -348,3 +348,21 @@ TEST_F(Mikropaustest, AKeyTypedAsTheWindowTakesTheKeyboardDoesNotPressOk) {
         EXPECT_FALSE(f.isVisible()) << c.paKnappen << " " << c.tangent;
     }
 }
+
+TEST_F(Mikropaustest, WithAnIdleTimeSourceTheWindowAsksItForThePause) {
+    // GNOME's idle monitor and the like give only the time since any input, and the scheduler reads
+    // it at its 4-second check, which is off while the window is open: the window's word on typing
+    // comes from the source itself.
+    qint64 senaste = fakes.tid.monotonMs();
+    fakes.aktivitet.tomgang = [&]() -> std::optional<qint64> { return fakes.tid.monotonMs() - senaste; };
+    schema.tangenttid = fakes.tid.nu();
+    TMikroform f(underlag());
+    f.show();
+    for (int i = 0; i < 12; ++i) {
+        fakes.tid.framatMs(250);
+        senaste = fakes.tid.monotonMs();
+    }
+    EXPECT_TRUE(f.testAttribute(Qt::WA_ShowWithoutActivating));
+    fakes.tid.framatMs(1250);
+    EXPECT_FALSE(f.testAttribute(Qt::WA_ShowWithoutActivating));
+}
