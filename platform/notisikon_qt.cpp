@@ -19,6 +19,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <algorithm>
+
 #ifdef RASTINO_XCB
 #include <xcb/xcb.h>
 #endif
@@ -110,6 +112,13 @@ public:
                           this, SLOT(omprova()));
             buss_.connect(kVaktare, kVaktarsokvag, kVaktare, QStringLiteral("StatusNotifierHostUnregistered"),
                           this, SLOT(omprova()));
+            buss_.connect(kVaktare, kVaktarsokvag, kVaktare, QStringLiteral("StatusNotifierItemUnregistered"),
+                          this, SLOT(tappad(QString)));
+            igen_.setSingleShot(true);
+            connect(&igen_, &QTimer::timeout, this, [this] {
+                if (lage_ == Lage::Post && namnAgt_)
+                    registrera();
+            });
         }
         omprova();
     }
@@ -169,6 +178,18 @@ protected:
     }
 
 private Q_SLOTS:
+    // A host may drop a live item: GNOME's extension does when it reads the item while it registers,
+    // on a busy machine. Registered again after a wait that doubles, so that a host that keeps
+    // dropping it costs next to nothing; a new watcher starts the waits anew.
+    void tappad(const QString& post) {
+        const bool var = post == namn_ || post.startsWith(namn_ + QLatin1Char('/')) ||
+                         post == buss_.baseService() ||
+                         post.startsWith(buss_.baseService() + QLatin1Char('/'));
+        if (lage_ != Lage::Post || !namnAgt_ || !var || igen_.isActive())
+            return;
+        igen_.start(vantan_);
+        vantan_ = std::min(vantan_ * 2, 60'000);
+    }
     // A host or a watcher came or went: ask the watcher, then follow its answer.
     void omprova() {
         if (!buss_.isConnected()) {
@@ -198,6 +219,8 @@ private:
         if (vard_) {
             if (ikon_)
                 ikon_->hide();
+            if (nyVaktare_)
+                vantan_ = 1000;
             if (synlig_ && (lage_ != Lage::Post || nyVaktare_ || !namnAgt_))
                 registrera();
             lage_ = Lage::Post;
@@ -242,6 +265,7 @@ private:
 
     // Without the name the watcher drops the item at once.
     void slappNamn() {
+        igen_.stop();
         if (namnAgt_)
             buss_.unregisterService(namn_);
         namnAgt_ = false;
@@ -302,6 +326,8 @@ private:
     QString tips_;
     QString namn_;
     std::optional<QPoint> punkt_;
+    QTimer igen_;
+    int vantan_ = 1000;
     Lage lage_ = Lage::Inget;
     int fragor_ = 0;
     bool vard_ = false;

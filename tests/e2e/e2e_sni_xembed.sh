@@ -3,7 +3,8 @@
 # before any tray at all, it becomes an item when a host appears; icewm's XEmbed tray coming as well
 # changes nothing; the host ends: the icon docks in icewm's tray within 15 s; a host comes back: the
 # item registers again and the XEmbed icon is gone, and its left click (Activate) opens the menu at
-# the point it gives. "Avsluta" from a host's menu ends it with code 0.
+# the point it gives; a host that drops the item gets it back. "Avsluta" from a host's menu ends it
+# with code 0.
 source "$(dirname "$0")/e2e.sh"
 
 utan_systemfalt() { ! e2e_har_systemfalt; }
@@ -54,6 +55,13 @@ e2e_skarmbild 3-post-igen-meny
 e2e_logg "värdens vänsterklick: menyn vid 300 200"
 xdotool key Escape
 e2e_vanta 5 meny_stangd || e2e_fel "menyn stängdes inte med Escape"
+avsluta_vard
+
+# A host that drops the live item gets it back without any host or watcher coming or going.
+e2e_vanta 15 e2e_ikon_syns || e2e_fel "ikonen kom inte till XEmbed-fältet när värden försvann"
+e2e_sni_vard_starta tappa
+e2e_vanta_pa_rad 15 "$E2E_SNI_LOGG" "igen:" || e2e_fel "posten registrerade sig inte igen när värden tappade den"
+e2e_logg "värden tappade posten: $(grep igen: "$E2E_SNI_LOGG")"
 avsluta_vard
 
 # shellcheck disable=SC2119  # from the menu alone, no click first

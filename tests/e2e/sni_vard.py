@@ -51,6 +51,10 @@ class Vaktare(dbus.service.Object):
     def StatusNotifierItemRegistered(self, tjanst):
         pass
 
+    @dbus.service.signal(VAKTARE, signature="s")
+    def StatusNotifierItemUnregistered(self, tjanst):
+        pass
+
     @dbus.service.signal(VAKTARE, signature="")
     def StatusNotifierHostRegistered(self):
         pass
@@ -116,6 +120,17 @@ def main():
         return 1
     tjanst, sokvag = vaktare.poster[0]
     skriv("post:", tjanst, sokvag)
+    if fas == "tappa":
+        # A host that drops a live item, as GNOME's extension may while the item registers: the item
+        # registers again of itself.
+        vaktare.poster.clear()
+        vaktare.StatusNotifierItemUnregistered(tjanst + sokvag)
+        if not vanta(lambda: vaktare.poster, 10):
+            skriv("FEL: posten registrerade sig inte igen när värden tappade den")
+            return 1
+        skriv("igen:", *vaktare.poster[0])
+        vanta(lambda: False, 300)
+        return 0
     if fas == "vakta":
         if len(sys.argv) > 3:
             dbus.Interface(buss.get_object(tjanst, sokvag), POST).Activate(
