@@ -12,6 +12,8 @@
 #include "platform/webboppnare.h"
 
 #include <QApplication>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -88,10 +90,51 @@ void Rektangel::paintEvent(QPaintEvent*) {
 }
 
 Matare::Matare(QWidget* parent)
+namespace {
+
+// The gauge as a screen reader knows it: a progress bar with its value.
+class Matartillgang : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit Matartillgang(Matare* m)
+        : QAccessibleWidget(m, QAccessible::ProgressBar) {}
+    void* interface_cast(QAccessible::InterfaceType typ) override {
+        if (typ == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(typ);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return QStringLiteral("%1 %").arg(procent());
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return matare()->progress(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return matare()->max(); }
+    QVariant minimumValue() const override { return 0; }
+    QVariant minimumStepSize() const override { return 0; }
+
+private:
+    Matare* matare() const { return static_cast<Matare*>(widget()); }
+    int procent() const {
+        const Matare* m = matare();
+        return m->max() > 0 ? static_cast<int>(static_cast<qint64>(m->progress()) * 100 / m->max()) : 0;
+    }
+};
+
+QAccessibleInterface* matarfabrik(const QString&, QObject* o) {
+    if (auto* m = dynamic_cast<Matare*>(o))
+        return new Matartillgang(m);
+    return nullptr;
+}
+
+} // namespace
+
     : QWidget(parent) {
     // Opaque: the gauge's own repaints every 100 ms never reach the window beneath.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
+    static const bool fabrik = (QAccessible::installFactory(matarfabrik), true);
+    (void)fabrik;
 
 void Matare::sattMax(int max) {
     max_ = std::max(0, max);
@@ -106,6 +149,10 @@ void Matare::sattProgress(int progress) {
     progress_ = ny;
     update();
 }
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent e(this, progress_);
+        QAccessible::updateAccessibility(&e);
+    }
 
 void Matare::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -145,6 +192,7 @@ TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* paren
     Hjalptext->setFocusPolicy(Qt::ClickFocus);
     Hjalptext->setToolTip(QStringLiteral("Instruktionstext för övning"));
 
+    namnge(Hjalptext, Hjalptext->toolTip());
     Shape3 = placera(new Rektangel(Qt::white, this), "Shape3", {362, 167, 192, 115});
     lagesbild = placera(new QLabel(this), "lagesbild", {439, 168, 113, 113});
 
@@ -159,6 +207,7 @@ TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* paren
     Gauge1 = placera(new Matare(Panel5), "Gauge1", {8, 49, 177, 9});
     Gauge1->sattMax(2000);
     Escinfo =
+    namnge(Gauge1, QStringLiteral("Övningens förlopp"));
         etikett(Panel5, "Escinfo", QStringLiteral("Tryck 'Esc' för att avbryta övningen"), {13, 59, 0, 0});
 
     // The tabs overlap the frames' top edges, so they come after them.
@@ -173,6 +222,9 @@ TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* paren
     banner->setCursor(Qt::PointingHandCursor);
     banner->vidKlick = [this] { Image1Click(); };
     Image1 = banner;
+    banner->setFocusPolicy(Qt::TabFocus);
+    namnge(banner, QStringLiteral("Rastinos webbplats ") + QUrl(QStringLiteral(RASTINO_WEBBPLATS)).host(),
+           QStringLiteral("Öppnar webbplatsen i webbläsaren"));
 
     connect(StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(); });
     connect(NastaButton, &QPushButton::clicked, this, [this] { NastaButtonClick(); });
@@ -206,7 +258,7 @@ QPixmap TOvningsform::ritaBanner() {
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient bakgrund(0, 0, 550, 0);
     bakgrund.setColorAt(0, kPanelfarg);
-    bakgrund.setColorAt(1, QColor(0, 150, 140));
+    bakgrund.setColorAt(1, ovning::kBannerslut);
     p.fillRect(bild.rect(), bakgrund);
 
     // A figure stretching, arms up.
@@ -270,6 +322,8 @@ void TOvningsform::LaddaOvning() {
     Gauge1->sattMax(aktuellfilm.Langd);
     Label3->setText(QLatin1Char(' ') + aktuellovning.Namn);
     Label3->adjustSize();
+    namnge(Panel1, QStringLiteral("Film: %1, visad av %2").arg(aktuellovning.Namn, aktuellfilm.Modell));
+    namnge(lagesbild, aktuellfilm.Modell + QStringLiteral(", bild av övningens läge"));
     Panel3->resize(Label3->width() + 5, Panel3->height());
 
     try {

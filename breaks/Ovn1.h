@@ -4,6 +4,7 @@
 #include "core/textklass.h"
 #include "platform/video/videospelare.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
@@ -34,6 +35,10 @@ Tickutfall tick(const TFilmpost& film, int progress);
 // The video area in the video frame: the film's size, standing on the bottom edge of the inner
 // rectangle (13 + 334) and centred on x = 175 (the half width rounded toward zero).
 QRect videoyta(quint16 bredd, quint16 hojd);
+
+// The banner's teal runs from the panel's colour to this one at its right end, under the web address:
+// dark enough for white text to read at 4.5:1.
+inline const QColor kBannerslut(0, 130, 122);
 
 } // namespace ovning
 

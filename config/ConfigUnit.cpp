@@ -39,14 +39,18 @@ QGroupBox* grupp(QWidget* agare, const char* namn, const QRect& plats, const QSt
     return placera(new QGroupBox(rubrik, agare), namn, plats);
 }
 
-// A small "?" at the right edge of its group near the bottom, outside the keyboard's tab order.
-QPushButton* hjalpknapp(QGroupBox* g, const char* namn) {
-    auto* k = placera(new QPushButton(QStringLiteral("?"), g), namn,
-                      QRect(g->width() - 14 - 6, g->height() - 16 - 6, 14, 16));
+// A small "?" named after the help it opens; made last in its group, it comes last in its tab order.
+QPushButton* hjalpknapp(QWidget* g, const char* namn, const QRect& plats, const QString& amne) {
+    auto* k = placera(new QPushButton(QStringLiteral("?"), g), namn, plats);
     k->setCursor(Qt::WhatsThisCursor);
-    k->setFocusPolicy(Qt::ClickFocus);
     k->setAutoDefault(false);
+    namnge(k, QStringLiteral("Hjälp om ") + amne);
     return k;
+}
+
+// At the right edge of its group near the bottom.
+QPushButton* hjalpknapp(QGroupBox* g, const char* namn, const QString& amne) {
+    return hjalpknapp(g, namn, QRect(g->width() - 14 - 6, g->height() - 16 - 6, 14, 16), amne);
 }
 
 // A numeric field with its up/down pair beside it.
@@ -133,6 +137,7 @@ TConfigform::TConfigform(QWidget* parent)
     setFont(komponent::typsnitt());
 
     PageControl1 = placera(new QTabWidget(this), "PageControl1", rect());
+    namnge(PageControl1, QStringLiteral("Inställningar"));
     Tab1 = new QWidget;
     Tab1->setObjectName(QStringLiteral("Tab1"));
     Tab2 = new QWidget;
@@ -177,7 +182,9 @@ void TConfigform::byggTab1() {
                          "Timertyp_1", QRect(20, 70, 255, 18));
     Timertyp_2 = placera(new QRadioButton(QStringLiteral("endast efter klockan"), GroupBox1), "Timertyp_2",
                          QRect(20, 90, 255, 18));
-    help_B_Mainintervall = hjalpknapp(GroupBox1, "help_B_Mainintervall");
+    namngeFalt(ovningsintervall, Label1, Label2);
+    help_B_Mainintervall =
+        hjalpknapp(GroupBox1, "help_B_Mainintervall", QStringLiteral("övningsintervallet"));
 
     GroupBox2 = grupp(Tab1, "GroupBox2", QRect(8, 134, 297, 76), QStringLiteral("Intervall för mikropaus"));
     Label4 =
@@ -186,7 +193,8 @@ void TConfigform::byggTab1() {
     mikroupdown = uppner(mikrointervall, "mikroupdown", kMikroomrade);
     Label5 =
         etikett(GroupBox2, "Label5", QStringLiteral("minuters intensivt arbete"), QRect(74, 45, 190, 16));
-    help_B_Mikrointervall = hjalpknapp(GroupBox2, "help_B_Mikrointervall");
+    namngeFalt(mikrointervall, Label4, Label5);
+    help_B_Mikrointervall = hjalpknapp(GroupBox2, "help_B_Mikrointervall", QStringLiteral("mikropauser"));
 
     GroupBox3 = grupp(Tab1, "GroupBox3", QRect(8, 218, 297, 74), QStringLiteral("Förvarning"));
     Label7 =
@@ -195,7 +203,7 @@ void TConfigform::byggTab1() {
         placera(new QCheckBox(QStringLiteral("Ljudsignal"), GroupBox3), "signal", QRect(20, 42, 110, 18));
     varningsfonster = placera(new QCheckBox(QStringLiteral("Blinksignal"), GroupBox3), "varningsfonster",
                               QRect(136, 42, 120, 18));
-    help_B_forv = hjalpknapp(GroupBox3, "help_B_forv");
+    help_B_forv = hjalpknapp(GroupBox3, "help_B_forv", QStringLiteral("förvarning"));
 }
 
 void TConfigform::byggTab2() {
@@ -208,7 +216,8 @@ void TConfigform::byggTab2() {
     antalpergang = talfalt(GroupBox5, "antalpergang", QRect(12, 38, 40, 22));
     antalpergangupdown = uppner(antalpergang, "antalpergangupdown", kAntalomrade);
     Label9 = etikett(GroupBox5, "Label9", QStringLiteral("st övningar"), QRect(74, 41, 120, 16));
-    help_B_Antalovningar = hjalpknapp(GroupBox5, "help_B_Antalovningar");
+    namngeFalt(antalpergang, Label8, Label9);
+    help_B_Antalovningar = hjalpknapp(GroupBox5, "help_B_Antalovningar", QStringLiteral("antal övningar"));
 }
 
 void TConfigform::byggOvningsval(QWidget* g) {
@@ -221,6 +230,7 @@ void TConfigform::byggOvningsval(QWidget* g) {
     PageControl2->addTab(Prioritet, QStringLiteral("Prioritet"));
 
     Ovn = checklista(Val, "Ovn");
+    namnge(Ovn, QStringLiteral("Valda övningar"));
     Label6 = etikett(Val, "Label6", QStringLiteral("Exempel på rörelse"), QRect(146, 122, 114, 16));
     Forhandsvisa = placera(new QPushButton(QStringLiteral("Förhandsvisa Övning"), Val), "Forhandsvisa",
                            QRect(142, 146, 116, 25));
@@ -229,12 +239,14 @@ void TConfigform::byggOvningsval(QWidget* g) {
     OvnPrio = checklista(Prioritet, "OvnPrio");
     l1 = etikett(Prioritet, "l1", QStringLiteral("Prioriterad övning visas"), QRect(146, 120, 114, 16));
     l14 = etikett(Prioritet, "l14", QStringLiteral("oftare än andra."), QRect(146, 136, 114, 16));
+    namnge(OvnPrio, QStringLiteral("Prioriterade övningar"), l1->text() + QLatin1Char(' ') + l14->text());
     Resetovn =
         placera(new QPushButton(QStringLiteral("Återställ"), Prioritet), "Resetovn", QRect(146, 154, 80, 25));
 
     // Over both inner pages, at the right of the lists.
     Panel1 = panel(g, "Panel1", QRect(160, 48, 112, 112));
     Previewbild = placera(new QLabel(Panel1), "Previewbild", QRect(1, 1, kBildsida, kBildsida));
+    namnge(Previewbild, QStringLiteral("Förhandsbild av den valda övningen"));
 
     Label12 = etikett(g, "Label12", QStringLiteral("Val av modell"), QRect(12, 236, 90, 16));
     Modellval = placera(new QComboBox(g), "Modellval", QRect(104, 232, 150, 22));
@@ -243,10 +255,9 @@ void TConfigform::byggOvningsval(QWidget* g) {
     // What the user types is the model name, letter by letter.
     Modellval->setCompleter(nullptr);
     Modellval->addItem(kSlumpmassig);
-    help_B_urval = placera(new QPushButton(QStringLiteral("?"), g), "help_B_urval", QRect(277, 212, 14, 16));
-    help_B_urval->setCursor(Qt::WhatsThisCursor);
-    help_B_urval->setFocusPolicy(Qt::ClickFocus);
-    help_B_urval->setAutoDefault(false);
+    namngeFalt(Modellval, Label12);
+    help_B_urval =
+        hjalpknapp(g, "help_B_urval", QRect(277, 212, 14, 16), QStringLiteral("urval av övningar"));
 }
 
 void TConfigform::byggTab4() {
@@ -261,7 +272,9 @@ void TConfigform::byggTab4() {
     Mikronoll = talfalt(GroupBox6, "Mikronoll", QRect(12, 90, 40, 22));
     Mikronollupdown = uppner(Mikronoll, "Mikronollupdown", kKanslighetsomrade);
     Label11 = etikett(GroupBox6, "Label11", QStringLiteral("sekunders inaktivitet"), QRect(74, 93, 190, 16));
-    help_B_Mikroinstallning = hjalpknapp(GroupBox6, "help_B_Mikroinstallning");
+    namngeFalt(Mikronoll, Label10, Label11);
+    help_B_Mikroinstallning =
+        hjalpknapp(GroupBox6, "help_B_Mikroinstallning", QStringLiteral("mikropausinställningar"));
 
     GroupBox7 = grupp(Tab4, "GroupBox7", QRect(8, 148, 297, 92), QStringLiteral("Övrigt"));
     VisaSplash = placera(new QCheckBox(QStringLiteral("Visa startmeddelande (Splashscreen)"), GroupBox7),
@@ -297,6 +310,8 @@ void TConfigform::byggArbetstid() {
             auto* t =
                 placera(new QTimeEdit(GroupBox8), QByteArray(namn + n).constData(), QRect(x, y - 1, 64, 22));
             t->setDisplayFormat(QStringLiteral("HH:mm"));
+            namnge(t, QString::fromUtf8(dagar[i]) +
+                          (x < 190 ? QStringLiteral(" från") : QStringLiteral(" till")));
             return t;
         };
         Arbetefran.append(klocka("Arbetefran", 120));

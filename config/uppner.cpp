@@ -18,6 +18,8 @@ Uppner::Uppner(QLineEdit* falt, installningar::Stegomrade omrade, QWidget* paren
     }
     upp_->setObjectName(QStringLiteral("upp"));
     ner_->setObjectName(QStringLiteral("ner"));
+    upp_->setAccessibleName(QStringLiteral("Öka"));
+    ner_->setAccessibleName(QStringLiteral("Minska"));
     upp_->setArrowType(Qt::UpArrow);
     ner_->setArrowType(Qt::DownArrow);
     connect(upp_, &QToolButton::clicked, this, [this] { stega(1); });

@@ -162,6 +162,19 @@ QPixmap systemfaltsbild() {
     return bild;
 }
 
+// A model's picture: a click, or Space with the focus on it, chooses the model as its radio button does.
+QLabel* modellbild(QFrame* sida, const char* namn, int x, const QString& modell, QRadioButton* val) {
+    auto* b = skapa<Klickbar>(sida, namn, x, 141, 80, 100);
+    b->vidKlick = [val] {
+        val->setChecked(true);
+        val->setFocus();
+    };
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::TabFocus);
+    namnge(b, modell + QStringLiteral(", bild av modellen"), QStringLiteral("Väljer ") + modell);
+    return b;
+}
+
 QPlainTextEdit* sidtextfalt(QFrame* sida, const char* namn, const QStringList& rader) {
     auto* m = lastext(sida, namn, rader.join(QLatin1Char('\n')), {8, 38, 465, 10},
                       sida->palette().color(QPalette::Window));
@@ -205,8 +218,9 @@ TUppstartwizard::TUppstartwizard(QList<QPixmap> modeller, QWidget* parent)
     koppla(Button3, &TUppstartwizard::Button3Click);
     koppla(Button4, &TUppstartwizard::Button4Click);
 
-    QList<QWidget*> tangentmottagare = {Button1,   Button2,   Button3,      Button4,      ComboBox1,
-                                        ComboBox2, ComboBox3, RadioButton1, RadioButton2, RadioButton5};
+    QList<QWidget*> tangentmottagare = {Button1,      Button2,      Button3,   Button4,
+                                        ComboBox1,    ComboBox2,    ComboBox3, RadioButton1,
+                                        RadioButton2, RadioButton5, Image5,    Image1};
     for (QComboBox* c : {ComboBox1, ComboBox2, ComboBox3})
         tangentmottagare.append(c->lineEdit());
     for (QWidget* w : tangentmottagare)
@@ -233,6 +247,7 @@ void TUppstartwizard::byggSida(int s) {
     r->setFont(rf);
     r->adjustSize();
     QPlainTextEdit* m = sidtextfalt(p, texter[s - 1], wizardregler::sidtext(s));
+    namnge(m, r->text());
     p->setVisible(s == 1);
 
     switch (s) {
@@ -267,17 +282,19 @@ void TUppstartwizard::byggSida(int s) {
         RadioButton5 = skapa<QRadioButton>(p, "RadioButton5", 16, 190, 200, 20);
         RadioButton5->setText(QStringLiteral("Lotta"));
         Shape1 = komponent::panel(p, "Shape1", {262, 140, 82, 102});
-        Image5 = skapa<QLabel>(p, "Image5", 263, 141, 80, 100);
+        Image5 = modellbild(p, "Image5", 263, QStringLiteral("Nicke"), RadioButton2);
         Shape2 = komponent::panel(p, "Shape2", {356, 140, 82, 102});
-        Image1 = skapa<QLabel>(p, "Image1", 357, 141, 80, 100);
+        Image1 = modellbild(p, "Image1", 357, QStringLiteral("Lotta"), RadioButton5);
         break;
     }
     case 5:
         Panel5 = p, Label5 = r, Memo5 = m;
         Image2 = skapa<QLabel>(p, "Image2", 16, 108, 83, 38);
         Image2->setPixmap(startknappsbild());
+        namnge(Image2, QStringLiteral("Aktivitetsfältets startknapp"));
         Image3 = skapa<QLabel>(p, "Image3", 115, 108, 83, 38);
         Image3->setPixmap(systemfaltsbild());
+        namnge(Image3, QStringLiteral("Rastinos ikon i systemfältet bredvid klockan"));
         Label9 =
             etikett(p, "Label9", QStringLiteral("Du är nu redo att börja använda Rastino"), {16, 162, 0, 0});
         break;
@@ -303,6 +320,7 @@ QComboBox* TUppstartwizard::lucklista(QFrame* sida, const char* namn, QLabel* me
     c->setCompleter(nullptr); // the text stays as the user types it
     c->addItems(poster);
     c->setCurrentIndex(static_cast<int>(poster.indexOf(forval)));
+    namnge(c, fore, efter.value(QString::fromLatin1(namn)));
     // Two pixels clear of the words on either side; the narrowest list still shows "100" beside its arrow.
     const int bredd = std::max(lucka - 4, 40);
     const int hojd = c->sizeHint().height();
@@ -334,8 +352,10 @@ void TUppstartwizard::VisaSida() {
 void TUppstartwizard::Button1Click() {
     ++sida;
     if (sida == 5) {
-        Button1->setEnabled(false);
+        // Slutför takes the focus before Nästa goes: a disabled button hands it to the next one on.
         Button4->setEnabled(true);
+        Button4->setFocus();
+        Button1->setEnabled(false);
     }
     Button2->setEnabled(true);
     VisaSida();
@@ -345,8 +365,10 @@ void TUppstartwizard::Button2Click() {
     --sida;
     if (sida == 1)
         Button2->setEnabled(false);
-    Button4->setEnabled(false);
     Button1->setEnabled(true);
+    if (Button4->hasFocus())
+        Button1->setFocus();
+    Button4->setEnabled(false);
     VisaSida();
 }
 

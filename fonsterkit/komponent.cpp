@@ -1,9 +1,16 @@
 #include "fonsterkit/komponent.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QImageReader>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
+#include <algorithm>
+#include <cmath>
 
 namespace komponent {
 
@@ -96,6 +103,37 @@ QPlainTextEdit* lastext(QWidget* far, const char* namn, const QString& text, con
     return m;
 }
 
+void namnge(QWidget* w, const QString& namn, const QString& beskrivning) {
+    w->setAccessibleName(namn);
+    if (!beskrivning.isEmpty())
+        w->setAccessibleDescription(beskrivning);
+    // A drop-down list is read by its parts too: its text field and the list that opens.
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->lineEdit())
+            namnge(c->lineEdit(), namn, beskrivning);
+        namnge(c->view(), namn, beskrivning);
+    }
+}
+
+void namngeFalt(QWidget* falt, QLabel* fore, const QLabel* efter) {
+    fore->setBuddy(falt);
+    QString namn = fore->text().trimmed();
+    if (namn.endsWith(QLatin1Char(':')))
+        namn.chop(1);
+    namnge(falt, namn, efter ? efter->text().trimmed() : QString());
+}
+
+double kontrast(const QColor& a, const QColor& b) {
+    const auto luminans = [](const QColor& c) {
+        const auto kanal = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * kanal(c.redF()) + 0.7152 * kanal(c.greenF()) + 0.0722 * kanal(c.blueF());
+    };
+    const double la = luminans(a), lb = luminans(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 void textbotten(QWidget* w, const QColor& farg) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Base, farg);
@@ -114,6 +152,27 @@ void textfarg(QWidget* w, const QColor& farg) {
     pal.setColor(QPalette::WindowText, farg);
     pal.setColor(QPalette::Text, farg);
     w->setPalette(pal);
+}
+
+void Klickbar::keyPressEvent(QKeyEvent* e) {
+    const int k = e->key();
+    if ((k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter) &&
+        (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && vidKlick) {
+        e->accept();
+        vidKlick();
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void Klickbar::paintEvent(QPaintEvent* e) {
+    QLabel::paintEvent(e);
+    if (!hasFocus())
+        return;
+    // Nothing else shows a keyboard user where the focus stands.
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    p.drawRect(rect().adjusted(1, 1, -2, -2));
 }
 
 void Klickbar::mousePressEvent(QMouseEvent* e) {

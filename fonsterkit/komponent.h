@@ -75,6 +75,16 @@ QLabel* titelflik(QWidget* far, const char* namn, const QString& text, const QRe
 QPlainTextEdit* lastext(QWidget* far, const char* namn, const QString& text, const QRect& plats,
                         const QColor& botten);
 
+// What a screen reader speaks for a control: the words a sighted user reads beside it, and the text
+// that follows it as its description.
+void namnge(QWidget* w, const QString& namn, const QString& beskrivning = {});
+// A field named by its label: the label becomes its buddy, and the label's text without its colon its
+// name; the text after the field, if any, its description.
+void namngeFalt(QWidget* falt, QLabel* fore, const QLabel* efter = nullptr);
+
+// The contrast ratio of two colours by their relative luminance, 1 to 21.
+double kontrast(const QColor& a, const QColor& b);
+
 // A background of one colour behind a component's own painting.
 void fyll(QWidget* w, const QColor& farg);
 // The ground of a text field or text view.
@@ -85,12 +95,15 @@ void textfarg(QWidget* w, const QColor& farg);
 // A picture or a link that acts on a click of the left button: pressed on it and released over it, as
 // a push button does. Moving away before the release takes the click back, and the release never lands
 // in a window that the click opened or uncovered.
+// One that takes the keyboard focus acts on Space and Enter as well.
 class Klickbar : public QLabel {
 public:
     using QLabel::QLabel;
     std::function<void()> vidKlick;
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 

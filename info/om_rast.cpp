@@ -58,6 +58,7 @@ TOmrast::TOmrast(QWidget* parent)
     m1 = skapa<QPlainTextEdit>(p2, "m1", 8, 136, 217, 153);
     m1->setPlainText(QString::fromUtf8(kTack));
     m1->setReadOnly(true);
+    namnge(m1, l1->text().simplified().chopped(1));
     m1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     p7 = titelflik(this, "p7", QStringLiteral("Utvecklat av"), {14, 11, 75, 18});
     b4 = skapa<QPushButton>(this, "b4", 80, 328, 75, 25);

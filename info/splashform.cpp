@@ -62,6 +62,7 @@ TSplash::TSplash(QWidget* parent)
 
     Image1 = skapa<Klickbar>(this, "Image1", 0, 0, 391, 151);
     Image1->setPixmap(splashbild());
+    namnge(Image1, QStringLiteral("Rastino, startbild"));
     Label1 = skapa<Klickbar>(this, "Label1", 256, 128, 120, 13);
     Label1->setText(webbplats());
     textfarg(Label1, QColor(0, 70, 70));

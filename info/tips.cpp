@@ -74,6 +74,9 @@ TTipsa::TTipsa(QWidget* parent)
     Memo1 = skapa<QPlainTextEdit>(Panel2, "Memo1", 16, 144, 209, 73);
     Memo1->setPlainText(QStringLiteral("Egen Text"));
     Memo1->setTabChangesFocus(true);
+    namngeFalt(Edit1, Label1);
+    namngeFalt(Edit3, Label3);
+    namngeFalt(Memo1, Label4);
     Button1 = skapa<QPushButton>(Panel2, "Button1", 16, 224, 75, 25);
     Button1->setText(QStringLiteral("Skicka"));
     Button2 = skapa<QPushButton>(Panel2, "Button2", 152, 224, 75, 25);
@@ -84,6 +87,7 @@ TTipsa::TTipsa(QWidget* parent)
                                    "anslutning"),
                     {176, 40, 57, 97}, kPanelfarg);
     textfarg(Memo2, Qt::white);
+    namnge(Memo2, Memo2->toPlainText().replace(QStringLiteral("-\n"), QString()).simplified());
     Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo2->document()->setDocumentMargin(0);
     passaIn(Memo2, QStringLiteral("tillgång till "), Memo2->width() - 2);

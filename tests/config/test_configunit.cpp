@@ -75,7 +75,7 @@ TEST_F(Installningsdialog, TheWindowAndItsPages) {
     EXPECT_EQ(d->Previewbild->size(), QSize(110, 110));
     EXPECT_EQ(d->help_B_forv->size(), QSize(14, 16));
     EXPECT_EQ(d->help_B_forv->text(), QStringLiteral("?"));
-    EXPECT_FALSE(d->help_B_forv->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(d->help_B_forv->focusPolicy() & Qt::TabFocus);
 }
 
 TEST_F(Installningsdialog, OpeningShowsTheSettings) {

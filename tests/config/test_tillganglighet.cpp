@@ -1,0 +1,161 @@
+#include "breaks/Mikropaus.h"
+#include "breaks/Ovn1.h"
+#include "config/wizard.h"
+#include "fonsterkit/komponent.h"
+#include "info/UOnline.h"
+#include "info/om_rast.h"
+#include "info/splashform.h"
+#include "info/tips.h"
+#include "platform/utseende.h"
+#include "tests/config/test_configunit_miljo.h"
+#include "tests/support/falsk_videospelare.h"
+
+#include <QAccessible>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimeEdit>
+#include <functional>
+
+namespace {
+
+struct Fynd {
+    QStringList brister;
+    QStringList namn; // what a screen reader reads, for the messages
+    int matare = 0;   // progress indicators found
+};
+
+QString titelOmkring(const QWidget* w) {
+    for (const QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
+        if (const auto* g = qobject_cast<const QGroupBox*>(p))
+            return g->title();
+    return {};
+}
+
+// Walks the window's accessibility tree: a control the keyboard can reach or a picture without a name,
+// a field named as its group box, and a gauge without a value are faults.
+Fynd granska(QWidget* fonster) {
+    Fynd f;
+    std::function<void(QAccessibleInterface*)> ga = [&](QAccessibleInterface* i) {
+        if (!i)
+            return;
+        const QAccessible::Role roll = i->role();
+        const QString namn = i->text(QAccessible::Name).trimmed();
+        const auto* w = qobject_cast<QWidget*>(i->object());
+        const QString vem =
+            (w ? w->objectName() : QStringLiteral("(del)")) + QLatin1Char('/') + QString::number(roll, 16);
+        f.namn << vem + QLatin1Char('=') + namn;
+        if ((i->state().focusable || roll == QAccessible::Graphic) && namn.isEmpty())
+            f.brister << vem + QStringLiteral(" utan namn");
+        const bool falt = roll == QAccessible::EditableText || roll == QAccessible::ComboBox ||
+                          roll == QAccessible::SpinBox || roll == QAccessible::List;
+        if (falt && !namn.isEmpty() && namn == titelOmkring(w))
+            f.brister << vem + QStringLiteral(" heter som sin grupp");
+        if (roll == QAccessible::ProgressBar) {
+            ++f.matare;
+            QAccessibleValueInterface* v = i->valueInterface();
+            if (!v || !v->currentValue().isValid() || !v->maximumValue().isValid())
+                f.brister << vem + QStringLiteral(" utan värde");
+        }
+        for (int n = 0; n < i->childCount(); ++n)
+            ga(i->child(n));
+    };
+    ga(QAccessible::queryAccessibleInterface(fonster));
+    return f;
+}
+
+class Tillganglighet : public Dialogmiljo {};
+
+TEST_F(Tillganglighet, EveryWindowNamesItsControlsPicturesAndGauge) {
+    oppna();
+    const QList<QPixmap> modeller = {QPixmap(80, 100), QPixmap(80, 100)};
+    Parametrar.Nuvarandeovning = 101;
+    struct Fall {
+        const char* fonster;
+        std::function<std::unique_ptr<QWidget>()> skapa;
+        int matare;
+    };
+    const std::vector<Fall> fall = {
+        {"wizard", [&] { return std::make_unique<TUppstartwizard>(modeller); }, 0},
+        {"exercise", [] { return std::make_unique<TOvningsform>(std::make_unique<FalskVideospelare>()); }, 1},
+        {"micro-pause",
+         [&] {
+             return std::make_unique<TMikroform>(Mikrounderlag{modeller, {}});
+         },
+         0},
+        {"tell a friend", [] { return std::make_unique<TTipsa>(); }, 0},
+        {"online", [] { return std::make_unique<TOnline>(); }, 0},
+        {"about", [] { return std::make_unique<TOmrast>(); }, 0},
+        {"splash", [] { return std::make_unique<TSplash>(); }, 0},
+    };
+    const Fynd dialog = granska(d.get());
+    EXPECT_TRUE(dialog.brister.isEmpty()) << "settings: " << dialog.brister.join(", ").toStdString();
+    for (const Fall& c : fall) {
+        const auto w = c.skapa();
+        w->show();
+        const Fynd f = granska(w.get());
+        EXPECT_TRUE(f.brister.isEmpty()) << c.fonster << ": " << f.brister.join(", ").toStdString();
+        EXPECT_EQ(f.matare, c.matare) << c.fonster;
+    }
+}
+
+TEST_F(Tillganglighet, FieldsHelpButtonsAndTheGaugeSayWhatTheyAre) {
+    oppna();
+    const struct {
+        QWidget* w;
+        const char* namn;
+        const char* beskrivning;
+    } fall[] = {
+        {d->ovningsintervall, "Jag vill öva efter", "minuter"},
+        {d->Mikronoll, "Nollställ timer efter", "sekunders inaktivitet"},
+        {d->help_B_Mikrointervall, "Hjälp om mikropauser", ""},
+        {d->help_B_urval, "Hjälp om urval av övningar", ""},
+        {d->Arbetetill[4], "Fredag till", ""},
+    };
+    for (const auto& c : fall) {
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(c.w);
+        EXPECT_EQ(i->text(QAccessible::Name), QString::fromUtf8(c.namn)) << c.w->objectName().toStdString();
+        EXPECT_EQ(i->text(QAccessible::Description), QString::fromUtf8(c.beskrivning)) << c.namn;
+    }
+
+    Parametrar.Nuvarandeovning = 101;
+    TOvningsform ovn(std::make_unique<FalskVideospelare>());
+    ovn.show();
+    ovn.Gauge1->sattMax(2000);
+    ovn.Gauge1->sattProgress(500);
+    QAccessibleInterface* g = QAccessible::queryAccessibleInterface(ovn.Gauge1);
+    EXPECT_EQ(g->role(), QAccessible::ProgressBar);
+    EXPECT_EQ(g->valueInterface()->currentValue().toInt(), 500);
+    EXPECT_EQ(g->valueInterface()->maximumValue().toInt(), 2000);
+    EXPECT_EQ(g->text(QAccessible::Value), QStringLiteral("25 %"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ovn.lagesbild)->text(QAccessible::Name),
+              QStringLiteral("Nicke, bild av övningens läge"));
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(ovn.Panel1)
+                    ->text(QAccessible::Name)
+                    .endsWith(QStringLiteral(", visad av Nicke")));
+}
+
+TEST(Kontrast, TheBannerAddressReadsOnItsGround) {
+    const struct {
+        QColor text, grund;
+        double minst, hogst;
+    } fall[] = {
+        {Qt::white, Qt::black, 20.99, 21.01},
+        {Qt::white, Qt::white, 1.0, 1.0},
+        {Qt::white, kPanelfarg, 4.5, 21},
+        {Qt::white, ovning::kBannerslut, 4.5, 21},
+        // The teal it had before: too light for white letters.
+        {Qt::white, QColor(0, 150, 140), 1, 4.49},
+    };
+    for (const auto& c : fall) {
+        const double k = komponent::kontrast(c.text, c.grund);
+        EXPECT_GE(k, c.minst) << c.grund.name().toStdString();
+        EXPECT_LE(k, c.hogst) << c.grund.name().toStdString();
+        EXPECT_DOUBLE_EQ(k, komponent::kontrast(c.grund, c.text));
+    }
+}
+
+} // namespace
