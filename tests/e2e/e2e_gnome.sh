@@ -6,8 +6,8 @@
 # focus, and the exercise window after it stands centred with the focus; the shell logs no error from
 # the item. The shell reports windows and focus through a probe extension of the test's own. About
 # 150 seconds, most of it two real one-minute waits.
-# Not among the e2e_*.sh that ctest runs yet: on a busy machine the tray extension drops the item in
-# the moment it registers (it logs "While initalizing proxy"), and the item does not register again.
+# On a busy machine the tray extension may drop the item in the moment it registers (it logs "While
+# initalizing proxy"): the item registers again, and the test waits for it.
 source "$(dirname "$0")/e2e.sh"
 source "$(dirname "$0")/gnome.sh"
 e2e_borja gnome
