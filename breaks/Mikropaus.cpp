@@ -62,8 +62,8 @@ TMikroform::TMikroform(Mikrounderlag underlag, QWidget* parent)
     textbotten(Mikrotext, Qt::white);
     Mikrotext->setToolTip(QStringLiteral("Instruktionstext för mikropaus"));
     Mikrotext->setPlainText(QStringLiteral("Hjalptext"));
-
     namnge(Mikrotext, QStringLiteral("Instruktionstext för mikropaus"));
+
     Bevel1 = skapa<QFrame>(Panel2, "Bevel1", 8, 136, 73, 2);
     Bevel1->setFrameStyle(QFrame::HLine | QFrame::Sunken);
 
@@ -156,7 +156,6 @@ void TMikroform::mikrotimerTimer() {
         close();
 }
 
-    }
 void TMikroform::FormShow() {
     Slumpkalla& slump = mikroslump();
     const int n = antalmikrotexter == 0 ? 1 : 1 + static_cast<int>(slump.dra(antalmikrotexter));
@@ -186,10 +185,10 @@ void TMikroform::FormShow() {
         const QPixmap p = underlag_.modeller.at(bild);
         Image1->setPixmap(p);
         Image1->resize(p.size()); // sized to its content
-    }
-}
         namnge(Image1, (bild == 0 ? QStringLiteral("Nicke") : QStringLiteral("Lotta")) +
                            QStringLiteral(", bild av modellen"));
+    }
+}
 
 void TMikroform::Button1Click() {
     close();

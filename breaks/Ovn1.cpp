@@ -11,9 +11,9 @@
 #include "platform/skrivbord.h"
 #include "platform/webboppnare.h"
 
-#include <QApplication>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -89,7 +89,6 @@ void Rektangel::paintEvent(QPaintEvent*) {
         malad();
 }
 
-Matare::Matare(QWidget* parent)
 namespace {
 
 // The gauge as a screen reader knows it: a progress bar with its value.
@@ -129,12 +128,13 @@ QAccessibleInterface* matarfabrik(const QString&, QObject* o) {
 
 } // namespace
 
+Matare::Matare(QWidget* parent)
     : QWidget(parent) {
     // Opaque: the gauge's own repaints every 100 ms never reach the window beneath.
     setAttribute(Qt::WA_OpaquePaintEvent);
-}
     static const bool fabrik = (QAccessible::installFactory(matarfabrik), true);
     (void)fabrik;
+}
 
 void Matare::sattMax(int max) {
     max_ = std::max(0, max);
@@ -148,11 +148,11 @@ void Matare::sattProgress(int progress) {
         return;
     progress_ = ny;
     update();
-}
     if (QAccessible::isActive()) {
         QAccessibleValueChangeEvent e(this, progress_);
         QAccessible::updateAccessibility(&e);
     }
+}
 
 void Matare::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -191,8 +191,8 @@ TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* paren
     textbotten(Hjalptext, Hjalptext->palette().color(QPalette::Button));
     Hjalptext->setFocusPolicy(Qt::ClickFocus);
     Hjalptext->setToolTip(QStringLiteral("Instruktionstext för övning"));
-
     namnge(Hjalptext, Hjalptext->toolTip());
+
     Shape3 = placera(new Rektangel(Qt::white, this), "Shape3", {362, 167, 192, 115});
     lagesbild = placera(new QLabel(this), "lagesbild", {439, 168, 113, 113});
 
@@ -206,8 +206,8 @@ TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* paren
                          QStringLiteral("Klicka för att avbryta övning"));
     Gauge1 = placera(new Matare(Panel5), "Gauge1", {8, 49, 177, 9});
     Gauge1->sattMax(2000);
-    Escinfo =
     namnge(Gauge1, QStringLiteral("Övningens förlopp"));
+    Escinfo =
         etikett(Panel5, "Escinfo", QStringLiteral("Tryck 'Esc' för att avbryta övningen"), {13, 59, 0, 0});
 
     // The tabs overlap the frames' top edges, so they come after them.
@@ -221,10 +221,10 @@ TOvningsform::TOvningsform(std::unique_ptr<Videospelare> spelare, QWidget* paren
     banner->setPixmap(ritaBanner());
     banner->setCursor(Qt::PointingHandCursor);
     banner->vidKlick = [this] { Image1Click(); };
-    Image1 = banner;
     banner->setFocusPolicy(Qt::TabFocus);
     namnge(banner, QStringLiteral("Rastinos webbplats ") + QUrl(QStringLiteral(RASTINO_WEBBPLATS)).host(),
            QStringLiteral("Öppnar webbplatsen i webbläsaren"));
+    Image1 = banner;
 
     connect(StartButton, &QPushButton::clicked, this, [this] { StartButtonClick(); });
     connect(NastaButton, &QPushButton::clicked, this, [this] { NastaButtonClick(); });
@@ -321,9 +321,9 @@ void TOvningsform::LaddaOvning() {
     Panel1->setGeometry(ovning::videoyta(aktuellfilm.Bredd, aktuellfilm.Hojd));
     Gauge1->sattMax(aktuellfilm.Langd);
     Label3->setText(QLatin1Char(' ') + aktuellovning.Namn);
-    Label3->adjustSize();
     namnge(Panel1, QStringLiteral("Film: %1, visad av %2").arg(aktuellovning.Namn, aktuellfilm.Modell));
     namnge(lagesbild, aktuellfilm.Modell + QStringLiteral(", bild av övningens läge"));
+    Label3->adjustSize();
     Panel3->resize(Label3->width() + 5, Panel3->height());
 
     try {
