@@ -366,7 +366,7 @@ void TUppstartwizard::Button2Click() {
     if (sida == 1)
         Button2->setEnabled(false);
     Button1->setEnabled(true);
-    if (Button4->hasFocus())
+    if (focusWidget() == Button4)
         Button1->setFocus();
     Button4->setEnabled(false);
     VisaSida();

@@ -11,6 +11,7 @@
 #include "tests/support/falsk_videospelare.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,6 +137,48 @@ TEST_F(Tillganglighet, FieldsHelpButtonsAndTheGaugeSayWhatTheyAre) {
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(ovn.Panel1)
                     ->text(QAccessible::Name)
                     .endsWith(QStringLiteral(", visad av Nicke")));
+}
+
+TEST_F(Tillganglighet, TheKeyboardAloneReachesTheHelpInReadingOrderAndSaves) {
+    oppna();
+    QApplication::setActiveWindow(d.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    const auto tryck = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())
+                     ->text(QAccessible::Name)
+                     .isEmpty());
+
+    // One round of Tab over the first page.
+    QStringList ordning;
+    QWidget* forst = QApplication::focusWidget();
+    for (int i = 0; i < 40; ++i) {
+        tryck(Qt::Key_Tab);
+        if (QApplication::focusWidget() == forst)
+            break;
+        ordning << QApplication::focusWidget()->objectName();
+    }
+    const QStringList vantat = {
+        "ovningsintervall",      "Timertyp_1", "help_B_Mainintervall", "mikrointervall",
+        "help_B_Mikrointervall", "signal",     "varningsfonster",      "help_B_forv"};
+    const QStringList sidan = ordning.mid(0, vantat.size());
+    EXPECT_EQ(sidan, vantat) << ordning.join(' ').toStdString();
+
+    // Space on a "?" opens its help.
+    while (!d->help_B_Mikrointervall->hasFocus())
+        tryck(Qt::Key_Tab);
+    tryck(Qt::Key_Space);
+    EXPECT_EQ(f.meddelanden.texter(), QStringList{installningar::text::kHjalpMikrointervall});
+
+    while (!d->ovningsintervall->hasFocus())
+        tryck(Qt::Key_Tab);
+    QTest::keyClick(d->ovningsintervall, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d->ovningsintervall, QStringLiteral("60"));
+    while (!d->OK->hasFocus())
+        tryck(Qt::Key_Tab);
+    tryck(Qt::Key_Space);
+    EXPECT_FALSE(oppen());
+    EXPECT_EQ(lagrat(QStringLiteral("intervall")), QStringLiteral("60"));
 }
 
 TEST(Kontrast, TheBannerAddressReadsOnItsGround) {

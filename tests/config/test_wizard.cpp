@@ -4,6 +4,7 @@
 #include "tests/support/falska_tjanster.h"
 #include "tests/support/tempmiljo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -464,3 +465,44 @@ TEST(Wizardregler, TheValueTables) {
 }
 
 } // namespace
+
+TEST_F(Wizard, TheKeyboardAloneReachesSlutforAndEnterSaves) {
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const auto tryck = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    const auto tabbaTill = [&](QWidget* mal) {
+        for (int i = 0; i < 40 && !mal->hasFocus(); ++i)
+            tryck(Qt::Key_Tab);
+        return mal->hasFocus();
+    };
+    ASSERT_TRUE(w->Button1->hasFocus());
+    tryck(Qt::Key_Return);
+    ASSERT_EQ(w->sida, 2);
+    ASSERT_TRUE(tabbaTill(w->ComboBox1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("90"));
+    ASSERT_TRUE(tabbaTill(w->Button1));
+    tryck(Qt::Key_Return);
+    tryck(Qt::Key_Return);
+    ASSERT_EQ(w->sida, 4);
+    // The model's picture chooses as its radio button does.
+    ASSERT_TRUE(tabbaTill(w->Image1));
+    tryck(Qt::Key_Space);
+    EXPECT_TRUE(w->RadioButton5->isChecked());
+    ASSERT_TRUE(tabbaTill(w->Button1));
+    tryck(Qt::Key_Return);
+    ASSERT_EQ(w->sida, 5);
+    EXPECT_TRUE(w->Button4->hasFocus());
+    tryck(Qt::Key_Return);
+
+    EXPECT_TRUE(f.meddelanden.visade.isEmpty()) << f.meddelanden.texter().join('|').toStdString();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(lagrat(), efterWizard(90, 1, 15, "Lotta"));
+}
+
+TEST_F(Wizard, BackFromTheLastPageTheFocusGoesToNasta) {
+    tillSida(5);
+    w->Button4->setFocus();
+    w->Button2->click();
+    EXPECT_EQ(w->focusWidget(), w->Button1);
+}
