@@ -6,6 +6,7 @@
 #include "core/globalaparametrar.h"
 #include "core/sokvag.h"
 #include "core/tjanster.h"
+#include "fonsterkit/flikar.h"
 #include "fonsterkit/komponent.h"
 #include "platform/felrapport.h"
 #include "platform/meddelanden.h"
@@ -136,6 +137,7 @@ TConfigform::TConfigform(QWidget* parent)
     setFixedSize(321, 401);
     setFont(komponent::typsnitt());
 
+    flikar::installera();
     PageControl1 = placera(new QTabWidget(this), "PageControl1", rect());
     namnge(PageControl1, QStringLiteral("Inställningar"));
     Tab1 = new QWidget;

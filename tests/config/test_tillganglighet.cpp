@@ -122,6 +122,25 @@ TEST_F(Tillganglighet, FieldsHelpButtonsAndTheGaugeSayWhatTheyAre) {
         EXPECT_EQ(i->text(QAccessible::Description), QString::fromUtf8(c.beskrivning)) << c.namn;
     }
 
+    // The tab bar says which page is open.
+    d->PageControl1->setCurrentIndex(TConfigform::SidaTab4);
+    QAccessibleInterface* flikar = QAccessible::queryAccessibleInterface(d->PageControl1->tabBar());
+    QStringList valda, alla;
+    for (int n = 0; n < flikar->childCount(); ++n) {
+        QAccessibleInterface* flik = flikar->child(n);
+        if (flik->role() != QAccessible::PageTab)
+            continue;
+        alla << flik->text(QAccessible::Name);
+        EXPECT_TRUE(flik->state().selectable);
+        if (flik->state().selected)
+            valda << flik->text(QAccessible::Name);
+        EXPECT_EQ(flikar->indexOfChild(flik), n);
+    }
+    EXPECT_EQ(alla, (QStringList{"Påminnelse", "Övningar", "Avancerat", "Arbetstid"}));
+    EXPECT_EQ(valda, QStringList{QStringLiteral("Avancerat")});
+    flikar->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(d->PageControl1->currentIndex(), TConfigform::SidaTab2);
+
     Parametrar.Nuvarandeovning = 101;
     TOvningsform ovn(std::make_unique<FalskVideospelare>());
     ovn.show();
