@@ -101,6 +101,7 @@ void TMainform::byggMeny() {
     MikropausNu1->setVisible(false);
     N1 = separator("N1");
     Installningar = post("Installningar", QStringLiteral("&Inställningar"), &TMainform::InstallningarClick);
+    Statistik = post("Statistik", QStringLiteral("&Statistik"), &TMainform::StatistikClick);
     Tips = post("Tips", QStringLiteral("&Tipsa En Vän"), &TMainform::TipsClick);
     RastOnline = post("RastOnline", QStringLiteral("Rastino &Online"), &TMainform::RastOnlineClick);
     N2 = separator("N2");
@@ -159,6 +160,13 @@ void TMainform::FormCreate() {
         return;
     }
 
+    if (tjanster().historik) {
+        inspelare_ = std::make_unique<historik::Inspelare>([] { return tjanster().klocka->lokalNu(); },
+                                                           tjanster().historik);
+        inspelare_->rensa();
+        schema.inspelare = inspelare_.get();
+    }
+
     if (!Parametrar.wizard) {
         AvstangdClick();
         // Aktiverad follows the wizard also when the wizard ends with an error.
@@ -206,6 +214,8 @@ void TMainform::FormDestroy() {
     ikondata.flaggor = 0;
     tjanster().notisikon->taBort();
     schema.stoppaAktivitet();
+    schema.inspelare = nullptr;
+    inspelare_.reset();
 }
 
 void TMainform::closeEvent(QCloseEvent* e) {
@@ -287,13 +297,13 @@ void TMainform::MikropausNu1Click() {
 // ---- Tray and menu ----
 
 void TMainform::MenyAv() {
-    for (QAction* a : {Ovanu, Installningar, Tips, RastOnline, Om})
+    for (QAction* a : {Ovanu, Installningar, Statistik, Tips, RastOnline, Om})
         a->setEnabled(false);
     meddelaAndring();
 }
 
 void TMainform::MenyPa() {
-    for (QAction* a : {Ovanu, Installningar, Tips, RastOnline, Om})
+    for (QAction* a : {Ovanu, Installningar, Statistik, Tips, RastOnline, Om})
         a->setEnabled(true);
     meddelaAndring();
 }
@@ -386,4 +396,11 @@ void TMainform::RastOnlineClick() {
 
 void TMainform::OmClick() {
     menyfonster(&Fonsterfabrik::visaOm);
+}
+
+void TMainform::StatistikClick() {
+    // The hour under way counts in the window too.
+    if (inspelare_)
+        inspelare_->avslutaTimme();
+    menyfonster(&Fonsterfabrik::visaStatistik);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/historik.h"
 #include "core/periodtimer.h"
 #include "core/schemalaggare.h"
 #include "platform/notisikon.h"
@@ -69,6 +70,7 @@ public:
     void TipsClick();
     void RastOnlineClick();
     void OmClick();
+    void StatistikClick();
     void SystemfaltskollTimer();
     // Sets icon i of Iconer as the tray icon.
     void sattIkon(int index) override;
@@ -114,6 +116,7 @@ public:
     QAction* MikropausNu1 = nullptr;
     QAction* N1 = nullptr;
     QAction* Installningar = nullptr;
+    QAction* Statistik = nullptr;
     QAction* Tips = nullptr;
     QAction* RastOnline = nullptr;
     QAction* N2 = nullptr;
@@ -140,4 +143,5 @@ private:
 
     bool skapad_ = false;
     bool forstord_ = false;
+    std::unique_ptr<historik::Inspelare> inspelare_;
 };

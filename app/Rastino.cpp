@@ -7,11 +7,14 @@
 #include "core/tjanster.h"
 #include "platform/avslut.h"
 #include "platform/felrapport.h"
+#include "platform/historik/historiklager_sqlite.h"
+#include "platform/meddelanden.h"
 #include "platform/plattformsval.h"
 #include "platform/riktiga.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -73,6 +76,11 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     RiktigaTjanster riktiga;
+    // The history opens after the lock: a second start never touches it. Its notice waits for the
+    // event loop, so that the start-up goes on.
+    const std::unique_ptr<historik::Historiklager> historik = skapaSqlitelager(
+        historikfil(), [](const QString& t) { QTimer::singleShot(0, [t] { ruta::upplysning(t); }); });
+    tjanster().historik = historik.get();
     RiktigFonsterfabrik fonster;
     tjanster().fonster = &fonster;
     fangaAvslutssignaler();

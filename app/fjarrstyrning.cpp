@@ -57,6 +57,7 @@ public:
     void visaTipsa() override { inre_.visaTipsa(); }
     void visaOnline() override { inre_.visaOnline(); }
     void visaOm() override { inre_.visaOm(); }
+    void visaStatistik() override { inre_.visaStatistik(); }
 
 private:
     struct Rast {

@@ -5,8 +5,11 @@
 #include "breaks/Ovn1.h"
 #include "config/ConfigUnit.h"
 #include "config/wizard.h"
+#include "core/klocka.h"
 #include "core/sokvag.h"
+#include "core/tjanster.h"
 #include "fonsterkit/komponent.h"
+#include "info/Statistik.h"
 #include "info/UOnline.h"
 #include "info/om_rast.h"
 #include "info/splashform.h"
@@ -75,4 +78,8 @@ void RiktigFonsterfabrik::visaOnline() {
 
 void RiktigFonsterfabrik::visaOm() {
     skapaOchVisa<TOmrast>();
+}
+
+void RiktigFonsterfabrik::visaStatistik() {
+    skapaOchVisa<TStatistik>(tjanster().historik, tjanster().klocka->lokalNu());
 }

@@ -17,6 +17,7 @@ public:
     void visaTipsa() override;
     void visaOnline() override;
     void visaOm() override;
+    void visaStatistik() override;
 
     // The model pictures the windows show, 0 "Nicke" and 1 "Lotta", 80 x 100; read at the first use.
     const QList<QPixmap>& Modeller();

@@ -1,6 +1,7 @@
 #include "breaks/Mikropaus.h"
 
 #include "core/globalaparametrar.h"
+#include "core/historik.h"
 #include "core/klocka.h"
 #include "core/rastfel.h"
 #include "core/tjanster.h"
@@ -152,8 +153,10 @@ void TMikroform::mikrotimerTimer() {
     // One shot. The timer runs on the user-interface thread, so the close request is the close;
     // after the window has closed it has nothing left to do.
     mikrotimer->sattPa(false);
-    if (isVisible())
+    if (isVisible()) {
+        historik::mikropausAvTimer = true;
         close();
+    }
 }
 
 void TMikroform::FormShow() {

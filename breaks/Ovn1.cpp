@@ -1,6 +1,7 @@
 #include "breaks/Ovn1.h"
 
 #include "core/globalaparametrar.h"
+#include "core/historik.h"
 #include "core/ljud.h"
 #include "core/rastfel.h"
 #include "core/sokvag.h"
@@ -504,6 +505,11 @@ void TOvningsform::keyPressEvent(QKeyEvent* e) {
 }
 
 void TOvningsform::done(int resultat) {
+    if (!stangd_)
+        historik::ovningsutfall = resultat == QDialog::Accepted ? historik::kKlar
+                                  : avbrytserie                 ? historik::kAvbruten
+                                  : Minimeradloop->pa()         ? historik::kUppskjuten
+                                                                : historik::kStangd;
     stangd_ = true;
     if (ovningstimer)
         ovningstimer->sattPa(false);

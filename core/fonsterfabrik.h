@@ -21,4 +21,6 @@ public:
     virtual void visaTipsa() = 0;
     virtual void visaOnline() = 0;
     virtual void visaOm() = 0;
+    // The history of the breaks.
+    virtual void visaStatistik() = 0;
 };

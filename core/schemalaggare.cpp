@@ -2,6 +2,7 @@
 
 #include "core/fonsterfabrik.h"
 #include "core/globalaparametrar.h"
+#include "core/historik.h"
 #include "core/klocka.h"
 #include "core/ljud.h"
 #include "core/textklass.h"
@@ -39,6 +40,14 @@ template <class Visa, class Efter> void fonsterMedEfterarbete(Visa&& visa, Efter
         throw;
     }
     efter();
+}
+
+const char* lagenamn(bool avstangd, bool manuell) {
+    return avstangd ? "avstangd" : manuell ? "manuell" : "aktiverad";
+}
+
+const char* upptagenNamn(Upptagen u) {
+    return u == Upptagen::Helskarm ? "helskarm" : u == Upptagen::StorEj ? "storej" : "samtal";
 }
 
 // Counts a window of the scheduler as open for its life.
@@ -139,6 +148,8 @@ void Schemalaggare::aktivera(bool manuell) {
         nyttIntervall(nu());
         sattKlockorna();
     }
+    if (inspelare && (lageavstangd || lagemanuell != manuell))
+        inspelare->lage(QString::fromLatin1(lagenamn(false, manuell)));
     lagemanuell = manuell;
     lageavstangd = false;
     lasGrind(lokalNu());
@@ -157,6 +168,8 @@ void Schemalaggare::avstang() {
     slutaPausa();
     lasGrind(lokalNu());
     systemfalt_.sattIkon(1);
+    if (inspelare && !lageavstangd)
+        inspelare->lage(QString::fromLatin1(lagenamn(true, false)));
     lagemanuell = false;
     lageavstangd = true;
     MainTimer->sattPa(false);
@@ -209,6 +222,8 @@ void Schemalaggare::pausa(arbetstid::Pausval val) {
 void Schemalaggare::pausaTill(const QDateTime& slut) {
     systemfalt_.blinka(false);
     pausTill_ = slut;
+    if (inspelare)
+        inspelare->paus(std::max<qint64>(1, lokalNu().secsTo(slut)));
     Parametrar.pausatill = arbetstid::pausTillText(slut);
     MainTimer->sattPa(false);
     MikroCheckTimer->sattPa(false);
@@ -234,6 +249,8 @@ void Schemalaggare::fortsatt() {
         return;
     const bool vilade = vilar();
     slutaPausa();
+    if (inspelare)
+        inspelare->paus(0);
     lasGrind(lokalNu());
     efterGrind(vilade, true);
 }
@@ -414,9 +431,20 @@ bool Schemalaggare::vantar(schema::Vantan& vantan, double t) {
         upptagen = Upptagen::Samtal;
     if (&vantan == &ovningsvantan_)
         ovningenVantarPa_ = upptagen;
-    return vantan.haller(ms(t), upptagen != Upptagen::Nej,
-                         upptagen == Upptagen::Samtal ? schema::Vantan::kLangstSamtal
-                                                      : schema::Vantan::kLangst);
+    const bool vantade = vantan.pagar();
+    const bool haller =
+        vantan.haller(ms(t), upptagen != Upptagen::Nej,
+                      upptagen == Upptagen::Samtal ? schema::Vantan::kLangstSamtal : schema::Vantan::kLangst);
+    if (&vantan == &ovningsvantan_ && inspelare) {
+        const qint64 monoton = tjanster_.klocka->monotonMs();
+        if (!vantade && vantan.pagar())
+            vantanStart_ = monoton;
+        if (upptagen != Upptagen::Nej)
+            vantadePa_ = upptagen;
+        if (vantade && !vantan.pagar())
+            inspelare->vantan(QString::fromLatin1(upptagenNamn(vantadePa_)), monoton - vantanStart_);
+    }
+    return haller;
 }
 
 void Schemalaggare::MainTimerTimer() {
@@ -452,6 +480,7 @@ void Schemalaggare::efterSerie() {
 }
 
 void Schemalaggare::kommerOvning() {
+    serieorsak_ = QString::fromLatin1(lagemanuell ? "manuell" : "timer");
     MainTimer->sattPa(false);
     systemfalt_.sattOvanu(false);
     MikroCheckTimer->sattPa(false);
@@ -480,6 +509,11 @@ void Schemalaggare::kommerOvning() {
         serie();
         return;
     }
+    if (inspelare) {
+        inspelare->serie(serieorsak_);
+        inspelare->ovning(0, {}, historik::kHoppadOver);
+    }
+    serieorsak_.clear();
     systemfalt_.MenyPa();
     intensivstart = nu();
     nyttIntervall(intensivstart);
@@ -493,6 +527,9 @@ void Schemalaggare::serie() {
     MikroCheckTimer->sattPa(false);
     MainTimer->sattPa(false);
     systemfalt_.MenyAv();
+    if (inspelare)
+        inspelare->serie(serieorsak_.isEmpty() ? QStringLiteral("ovanu") : serieorsak_);
+    serieorsak_.clear();
 
     quint16 antal = 0;
     for (;;) {
@@ -505,12 +542,18 @@ void Schemalaggare::serie() {
             break;
         }
         Parametrar.Nuvarandeovning = film;
+        historik::ovningsutfall = historik::kStangd;
         fonsterMedEfterarbete(
             [this] {
                 const Oppet oppet(oppnaFonster_);
                 tjanster_.fonster->visaOvningsfonster();
             },
-            [this] {
+            [this, film] {
+                if (inspelare) {
+                    const TFilmpost* post = Katalog->SokFilm(film);
+                    inspelare->ovning(post ? post->Ovning : film, post ? post->Modell : QString(),
+                                      historik::ovningsutfall);
+                }
                 efterSerie();
                 SparaInstallningar();
             });
@@ -563,6 +606,10 @@ void Schemalaggare::MikroCheckTimerTimer() {
     tidshopp(t);
     lasTomgang(t);
     lasSenaste(t);
+    // Input since the last check makes its minute an active one.
+    if (inspelare && harAktivitet() && t >= std::max(mustid, tangenttid) &&
+        t - std::max(mustid, tangenttid) < tid::sekunder(4.5))
+        inspelare->aktiv(lokalNu());
     systemfalt_.uppdateraTips(t);
     if (tomgangsregel(t)) {
         MainTimer->sattPa(false);
@@ -592,9 +639,12 @@ void Schemalaggare::MikroCheckTimerTimer() {
             return;
         MikroCheckTimer->sattPa(false);
         systemfalt_.sattOvanu(false);
+        historik::mikropausAvTimer = false;
         fonsterMedEfterarbete(
             [this] { tjanster_.fonster->visaMikropaus([this] { return sedanTangentMs(); }); },
             [this] {
+                if (inspelare)
+                    inspelare->mikropaus(!historik::mikropausAvTimer);
                 systemfalt_.sattOvanu(true);
                 intensivstart = nu();
                 if (!lageavstangd && !vilar())

@@ -12,6 +12,9 @@
 #include <memory>
 
 struct Tjanster;
+namespace historik {
+class Inspelare;
+}
 
 // What the scheduler tells the tray and its menu.
 class Schemasystemfalt {
@@ -133,6 +136,8 @@ public:
     // Due at the next end of a pause or edge of the working hours; off when there is none.
     std::unique_ptr<Periodtimer> Grindtimer;
     bool hoppaover = false;
+    // Where the breaks are recorded; none records nothing.
+    historik::Inspelare* inspelare = nullptr;
     // The two clocks at the last look, to see a jump between them.
     double forraVagg = 0;
     qint64 forraMonoton = 0;
@@ -165,4 +170,8 @@ private:
     QDateTime pausTill_;
     bool utanfor_ = false;
     int oppnaFonster_ = 0; // the pre-warning, the exercise windows and the settings dialog now open
+    // How the next series comes: by the timer, or "Öva nu" when serie is called directly.
+    QString serieorsak_;
+    qint64 vantanStart_ = 0; // monotonic ms when the due exercise began to wait, and for what
+    Upptagen vantadePa_ = Upptagen::Nej;
 };

@@ -10,6 +10,9 @@ class Notisikon;
 class Aktivitetskalla;
 class Skrivbord;
 class Fangstkalla;
+namespace historik {
+class Historiklager;
+}
 
 // The desktop seams in force: the real ones in the program, fakes in tests. One process-wide set,
 // reached directly, as the program's other shared objects are.
@@ -24,6 +27,7 @@ struct Tjanster {
     Aktivitetskalla* aktivitet = nullptr;
     Skrivbord* skrivbord = nullptr;
     Fangstkalla* fangst = nullptr;
+    historik::Historiklager* historik = nullptr; // none: nothing is recorded
 };
 
 Tjanster& tjanster();

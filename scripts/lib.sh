@@ -12,12 +12,14 @@ PAKET_BYGG=(cmake ninja-build pkg-config g++ qt6-base-dev qt6-translations-l10n 
 PAKET_BYGG+=(libmpeg2-4-dev)  # the video player's decoder
 PAKET_BYGG+=(libwayland-dev wayland-protocols plasma-wayland-protocols)  # idle information from Wayland compositors
 PAKET_BYGG+=(libpipewire-0.3-dev libpulse-dev)  # calls seen through PipeWire or PulseAudio (headers only)
+PAKET_BYGG+=(libsqlite3-dev)  # the history of the breaks
 # The virtual display with a tray, for scripts/run on a machine without a display.
 # shellcheck disable=SC2034  # read by scripts/run
 PAKET_SKARM=(xvfb icewm x11-utils imagemagick)
 # The tests and benchmarks.
 PAKET_TEST=(libgtest-dev libgmock-dev xvfb icewm xdotool x11-utils imagemagick mingw-w64 clang
     libclang-rt-14-dev)
+PAKET_TEST+=(sqlite3)  # the history's end-to-end test reads the file and checks its integrity
 PAKET_TEST+=(x11-xkb-utils)  # the end-to-end tests' Swedish keyboard (setxkbmap)
 PAKET_TEST+=(wmctrl x11-xserver-utils)  # the fullscreen end-to-end test: wmctrl and xrandr
 PAKET_TEST+=(dbus-daemon)  # the do-not-disturb test runs its own session bus

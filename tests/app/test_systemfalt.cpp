@@ -31,10 +31,10 @@ TEST_F(Systemfalt, MenuItemsInOrder) {
     // The pause's line above the items and its submenu after "A&vstängd" are the program's own.
     EXPECT_EQ(namn,
               (QStringList{"Nedrakning", "Aktiverad", "Manuell", "Avstangd", "Pausa", "Ovanu", "MikropausNu1",
-                           "N1", "Installningar", "Tips", "RastOnline", "N2", "Om", "Avsluta"}));
+                           "N1", "Installningar", "Statistik", "Tips", "RastOnline", "N2", "Om", "Avsluta"}));
     EXPECT_EQ(texter, (QStringList{"", "&Aktiverad", "&Manuell", "A&vstängd", "&Pausa", "&Öva nu",
-                                   "Mikropaus Nu", "-", "&Inställningar", "&Tipsa En Vän", "Rastino &Online",
-                                   "-", "&Om Rastino", "Avsl&uta"}));
+                                   "Mikropaus Nu", "-", "&Inställningar", "&Statistik", "&Tipsa En Vän",
+                                   "Rastino &Online", "-", "&Om Rastino", "Avsl&uta"}));
     EXPECT_FALSE(mf->Nedrakning->isVisible());
     EXPECT_FALSE(mf->MikropausNu1->isVisible());
     for (QAction* a : {mf->Aktiverad, mf->Manuell, mf->Avstangd, mf->Ovanu}) {
@@ -199,6 +199,7 @@ TEST_F(Menyfonster, MenuItemsAroundEachWindow) {
         {"Tipsa", [&] { mf->TipsClick(); }, false, false, true},
         {"Online", [&] { mf->RastOnlineClick(); }, false, false, true},
         {"Om", [&] { mf->OmClick(); }, false, false, true},
+        {"Statistik", [&] { mf->StatistikClick(); }, false, false, true},
         {"Mikropaus", [&] { mf->MikropausNu1Click(); }, true, true, true},
         {"Installningar", [&] { mf->InstallningarClick(); }, false, false, false},
     };
@@ -207,7 +208,7 @@ TEST_F(Menyfonster, MenuItemsAroundEachWindow) {
         f.fonster.skript[c.fonster] = [&] {
             sett = true;
             EXPECT_EQ(mf->Ovanu->isEnabled(), c.ovanu) << c.fonster;
-            for (QAction* a : {mf->Installningar, mf->Tips, mf->RastOnline, mf->Om})
+            for (QAction* a : {mf->Installningar, mf->Statistik, mf->Tips, mf->RastOnline, mf->Om})
                 EXPECT_EQ(a->isEnabled(), c.ovriga) << c.fonster;
             for (QAction* a : {mf->Aktiverad, mf->Manuell, mf->Avstangd, mf->Avsluta})
                 EXPECT_TRUE(a->isEnabled()) << c.fonster;
@@ -215,7 +216,7 @@ TEST_F(Menyfonster, MenuItemsAroundEachWindow) {
         };
         c.oppna();
         EXPECT_TRUE(sett) << c.fonster;
-        for (QAction* a : {mf->Ovanu, mf->Installningar, mf->Tips, mf->RastOnline, mf->Om})
+        for (QAction* a : {mf->Ovanu, mf->Installningar, mf->Statistik, mf->Tips, mf->RastOnline, mf->Om})
             EXPECT_TRUE(a->isEnabled()) << c.fonster;
     }
 }

@@ -112,6 +112,7 @@ public:
     void visaTipsa() override { oppna(QStringLiteral("Tipsa")); }
     void visaOnline() override { oppna(QStringLiteral("Online")); }
     void visaOm() override { oppna(QStringLiteral("Om")); }
+    void visaStatistik() override { oppna(QStringLiteral("Statistik")); }
 
     std::map<QString, std::function<void()>> skript;
     QStringList oppnade;
