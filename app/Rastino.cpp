@@ -5,6 +5,7 @@
 #include "app/kommandorad.h"
 #include "core/instanslas.h"
 #include "core/tjanster.h"
+#include "fonsterkit/tillganglighet.h"
 #include "platform/avslut.h"
 #include "platform/felrapport.h"
 #include "platform/historik/historiklager_sqlite.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
     const QByteArray plattform = valjFonsterplattform(Startlage::franMiljon(argc, argv));
     if (!plattform.isEmpty())
         qputenv("QT_QPA_PLATFORM", plattform);
+    // Before the application object: its own interface for a screen reader comes from there.
+    tillganglighet::installera();
     Rastapplikation app(argc, argv);
     if (!plattform.isEmpty())
         qunsetenv("QT_QPA_PLATFORM");

@@ -6,8 +6,8 @@
 #include "core/globalaparametrar.h"
 #include "core/sokvag.h"
 #include "core/tjanster.h"
-#include "fonsterkit/flikar.h"
 #include "fonsterkit/komponent.h"
+#include "fonsterkit/tillganglighet.h"
 #include "platform/felrapport.h"
 #include "platform/meddelanden.h"
 #include "platform/skrivbord.h"
@@ -137,7 +137,7 @@ TConfigform::TConfigform(QWidget* parent)
     setFixedSize(321, 401);
     setFont(komponent::typsnitt());
 
-    flikar::installera();
+    tillganglighet::installera();
     PageControl1 = placera(new QTabWidget(this), "PageControl1", rect());
     namnge(PageControl1, QStringLiteral("Inställningar"));
     Tab1 = new QWidget;

@@ -2,6 +2,7 @@
 #include "breaks/Ovn1.h"
 #include "config/wizard.h"
 #include "fonsterkit/komponent.h"
+#include "fonsterkit/tillganglighet.h"
 #include "info/UOnline.h"
 #include "info/om_rast.h"
 #include "info/splashform.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -198,6 +200,35 @@ TEST_F(Tillganglighet, TheKeyboardAloneReachesTheHelpInReadingOrderAndSaves) {
     tryck(Qt::Key_Space);
     EXPECT_FALSE(oppen());
     EXPECT_EQ(lagrat(QStringLiteral("intervall")), QStringLiteral("60"));
+}
+
+TEST(Programtrad, AnOpenPopupMenuStandsAmongTheApplicationsChildren) {
+    const QAccessible::Id id =
+        QAccessible::registerAccessibleInterface(tillganglighet::nyttPrograminterface());
+    QAccessibleInterface* program = QAccessible::accessibleInterface(id);
+    const auto menyer = [&] {
+        QStringList ut;
+        for (int i = 0; i < program->childCount(); ++i)
+            if (program->child(i)->role() == QAccessible::PopupMenu) {
+                ut << program->child(i)->text(QAccessible::Name);
+                EXPECT_EQ(program->indexOfChild(program->child(i)), i);
+            }
+        return ut;
+    };
+    QMenu meny;
+    meny.setAccessibleName(QStringLiteral("Rastino"));
+    meny.addAction(QStringLiteral("Öva nu"));
+    meny.addAction(QStringLiteral("Avsluta"));
+    EXPECT_TRUE(menyer().isEmpty());
+    meny.popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&meny));
+    EXPECT_EQ(menyer(), QStringList{QStringLiteral("Rastino")});
+    QAccessibleInterface* m = QAccessible::queryAccessibleInterface(&meny);
+    ASSERT_EQ(m->childCount(), 2);
+    EXPECT_EQ(m->child(1)->text(QAccessible::Name), QStringLiteral("Avsluta"));
+    meny.close();
+    EXPECT_TRUE(menyer().isEmpty());
+    QAccessible::deleteAccessibleInterface(id);
 }
 
 TEST(Kontrast, TheBannerAddressReadsOnItsGround) {

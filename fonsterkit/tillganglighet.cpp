@@ -1,13 +1,16 @@
-#include "fonsterkit/flikar.h"
+#include "fonsterkit/tillganglighet.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QTabBar>
 #include <QWidget>
 #include <QWindow>
 
-namespace flikar {
+namespace tillganglighet {
 
 namespace {
 
@@ -112,18 +115,53 @@ private:
     mutable QHash<int, QAccessible::Id> flikar_;
 };
 
+// The windows as Qt lists them, then the popup menus that are open.
+class Program : public QAccessibleApplication {
+public:
+    int childCount() const override { return QAccessibleApplication::childCount() + menyer().size(); }
+    QAccessibleInterface* child(int i) const override {
+        const int egna = QAccessibleApplication::childCount();
+        if (i < egna)
+            return QAccessibleApplication::child(i);
+        const QList<QMenu*> m = menyer();
+        return i - egna < m.size() ? QAccessible::queryAccessibleInterface(m.at(i - egna)) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* barn) const override {
+        const int egen = QAccessibleApplication::indexOfChild(barn);
+        if (egen >= 0 || !barn)
+            return egen;
+        const auto i = menyer().indexOf(qobject_cast<QMenu*>(barn->object()));
+        return i < 0 ? -1 : QAccessibleApplication::childCount() + static_cast<int>(i);
+    }
+
+private:
+    static QList<QMenu*> menyer() {
+        QList<QMenu*> ut;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                ut.append(m);
+        return ut;
+    }
+};
+
 QAccessibleInterface* fabrik(const QString& klass, QObject* o) {
     if (klass == QLatin1String("QTabBar"))
         if (auto* rad = qobject_cast<QTabBar*>(o))
             return new Flikrad(rad);
+    if (o && o == QCoreApplication::instance() && qobject_cast<QApplication*>(o))
+        return new Program;
     return nullptr;
 }
 
 } // namespace
+
+QAccessibleInterface* nyttPrograminterface() {
+    return new Program;
+}
 
 void installera() {
     static const bool gjort = (QAccessible::installFactory(fabrik), true);
     (void)gjort;
 }
 
-} // namespace flikar
+} // namespace tillganglighet
