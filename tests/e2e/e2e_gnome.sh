@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The program under a real GNOME Shell on Wayland with the AppIndicator extension, started as a user
 # would (the session's DISPLAY and WAYLAND_DISPLAY, no platform chosen): its item's menu begins with
-# the countdown; a micro-pause comes after a minute of typing in a Wayland window and takes the
-# keyboard at the pause; the pre-warning sits at the monitor's top right without taking the
+# the countdown; a micro-pause that comes while the user types in a Wayland window leaves the keyboard
+# there and takes it at the pause; the pre-warning sits at the monitor's top right without taking the
 # focus, and the exercise window after it stands centred with the focus; the shell logs no error from
 # the item. The shell reports windows and focus through a probe extension of the test's own. About
 # 150 seconds, most of it two real one-minute waits.
-# Not among the e2e_*.sh that ctest runs yet: on a busy machine the tray extension drops the item in
-# the moment it registers (it logs "While initalizing proxy"), and the item does not register again.
+# On a busy machine the tray extension may drop the item in the moment it registers (it logs "While
+# initalizing proxy"): the item registers again, and the test waits for it.
 source "$(dirname "$0")/e2e.sh"
 source "$(dirname "$0")/gnome.sh"
 e2e_borja gnome
@@ -23,6 +23,14 @@ har_forvarning() { [ -n "$(forvarning)" ]; }
 ovningsfonster() { gnome_fonster_av Rastino 559x421; }
 har_ovningsfonster() { [ -n "$(ovningsfonster)" ]; }
 inget_ovningsfonster() { [ -z "$(ovningsfonster)" ]; }
+skrivna_okar() {
+    local fore efter
+    fore=$(gnome_antal_skrivna)
+    sleep 2.5
+    efter=$(gnome_antal_skrivna)
+    e2e_logg "skrivfönstret fick $((efter - fore)) tangenter på 2,5 s (i allt $efter)"
+    [ "$efter" -gt "$fore" ]
+}
 nedrakning() { [[ "$(gnome_meny Rastino)" == "-Nästa övning om: "* ]]; }
 # The countdown of the menu's first line in seconds (the seconds may be left out).
 nedrakning_sek() {
@@ -64,6 +72,10 @@ gnome_skarmbild 1-start
 
 e2e_vanta 100 har_mikropaus || e2e_fel "ingen mikropaus efter $(($(date +%s) - start)) s: $(gnome_fonster | tr '\n' ';')"
 e2e_logg "mikropausen efter $(($(date +%s) - start)) s; $(gnome_fonster | tr '\n' ';')"
+gnome_fokus_ar Skrivfonster || e2e_fel "mikropausen tog fokus mitt i skrivandet: $(gnome_fokus)"
+skrivna_okar || e2e_fel "skrivfönstret fick inga tangenter medan mikropausen var öppen"
+har_mikropaus || e2e_fel "skrivandet stängde mikropausen"
+gnome_fokus_ar Skrivfonster || e2e_fel "mikropausen tog fokus medan skrivandet pågick: $(gnome_fokus)"
 gnome_skarmbild 2-mikropaus-under-skrivning
 # The menu, opened again, counts on.
 sedan=$(nedrakning_sek) || e2e_fel "ingen nedräkning i menyn under mikropausen: $(gnome_meny Rastino | sed -n 1p)"
