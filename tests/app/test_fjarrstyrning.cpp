@@ -1,6 +1,7 @@
 #include "app/fjarrstyrning.h"
 #include "app/kommandorad.h"
 #include "platform/avslut.h"
+#include "tests/support/egen_buss.h"
 #include "tests/support/programmiljo.h"
 
 #include <QCoreApplication>
@@ -9,36 +10,11 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QObject>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-// A private session bus for the whole test, so that nothing reaches the user's.
-struct EgenBuss {
-    EgenBuss() {
-        FILE* ut = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
-        char rad[512] = {};
-        if (ut && fgets(rad, sizeof rad, ut)) {
-            adress = QString::fromLocal8Bit(rad).trimmed();
-            if (fgets(rad, sizeof rad, ut))
-                pid = atoi(rad);
-        }
-        if (ut)
-            pclose(ut);
-        if (!adress.isEmpty())
-            setenv("DBUS_SESSION_BUS_ADDRESS", adress.toLocal8Bit().constData(), 1);
-    }
-    ~EgenBuss() {
-        if (pid > 0)
-            kill(pid, SIGTERM);
-    }
-    QString adress;
-    int pid = 0;
-};
 const EgenBuss buss;
 
 // Gathers the PropertiesChanged signals of the interface.
