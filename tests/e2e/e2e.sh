@@ -380,6 +380,27 @@ e2e_tva_monitorer() {
 # The window that the window manager calls active, and whether it is fullscreen (EWMH).
 e2e_aktivt_fonster() { xprop -root _NET_ACTIVE_WINDOW | awk '{ print $NF }'; }
 e2e_ar_helskarm() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN; }
+# e2e_aktivt_ar <id>: the window with this id is the active one.
+e2e_aktivt_ar() { [ "$(($(e2e_aktivt_fonster)))" = "$1" ]; }
+
+# A window to type in, made active; E2E_SKRIVARE is its id.
+e2e_skrivfonster() {
+    xmessage -name skrivare -title skrivare -geometry 300x100+100+100 "Text" &
+    E2E_PIDER+=($!)
+    e2e_vanta 10 e2e_har_fonster skrivare || e2e_fel "skrivfönstret kom inte"
+    E2E_SKRIVARE="$(e2e_fonster skrivare)"
+    wmctrl -i -a "$E2E_SKRIVARE"
+    e2e_vanta 5 e2e_aktivt_ar "$E2E_SKRIVARE" || e2e_fel "skrivfönstret blev inte aktivt"
+}
+
+# Steady typing in the background, 25 keys a second with blanks and Enter among them (the activity
+# library then reports only every two seconds), until E2E_SKRIVNING is killed. A key that reached a
+# micro-pause would press its OK.
+e2e_skriv() {
+    (while :; do xdotool key --delay 40 a space a Return a space a a space a a space a Return a space a a space a; done) &
+    E2E_SKRIVNING=$!
+    E2E_PIDER+=("$E2E_SKRIVNING")
+}
 
 # The X window of the tray icon's tooltip (empty when none shows).
 e2e_tips_fonster() {

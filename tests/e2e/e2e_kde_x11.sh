@@ -12,7 +12,6 @@ e2e_installningar Intervall=180 mikrointervall=1 mikrokanslighet=60 muskontroll=
 mikropaus() { e2e_fonster Mikropaus; }
 har_mikropaus() { [ -n "$(mikropaus)" ]; }
 ingen_mikropaus() { [ -z "$(mikropaus)" ]; }
-aktivt_ar() { [ "$(($(e2e_aktivt_fonster)))" = "$1" ]; }
 
 # ---- The icon in the System Tray ----
 # The panel is drawn a while after the tray's host registers.
@@ -39,23 +38,16 @@ xdotool key Escape
 e2e_vanta 5 kde_meny_stangd || e2e_fel "menyn stängdes inte med Escape"
 
 # ---- The micro-pause takes the focus at the pause ----
-xmessage -name skrivare -title skrivare -geometry 300x100+100+100 "Text" &
-E2E_PIDER+=($!)
-e2e_vanta 10 e2e_har_fonster skrivare || e2e_fel "skrivfönstret kom inte"
-skrivare="$(e2e_fonster skrivare)"
-wmctrl -i -a "$skrivare"
-e2e_vanta 5 aktivt_ar "$skrivare" || e2e_fel "skrivfönstret blev inte aktivt"
+e2e_skrivfonster
 # Steady typing until the micro-pause is there (see e2e_mikrofokus.sh).
-(while :; do xdotool key --delay 40 a space a Return a space a a space a a space a Return a space a a space a; done) &
-skrivning=$!
-E2E_PIDER+=("$skrivning")
+e2e_skriv
 e2e_vanta 90 har_mikropaus || e2e_fel "ingen mikropaus efter en minuts skrivande"
 sleep 1
 e2e_skarmbild 3-under-skrivning
 har_mikropaus || e2e_fel "skrivandet stängde mikropausen"
-aktivt_ar "$skrivare" || e2e_fel "mikropausen tog fokus mitt i skrivandet"
-kill "$skrivning"
-e2e_vanta 5 aktivt_ar "$(mikropaus)" || e2e_fel "mikropausen tog inte fokus i pausen (aktivt: $(e2e_aktivt_fonster))"
+e2e_aktivt_ar "$E2E_SKRIVARE" || e2e_fel "mikropausen tog fokus mitt i skrivandet"
+kill "$E2E_SKRIVNING"
+e2e_vanta 5 e2e_aktivt_ar "$(mikropaus)" || e2e_fel "mikropausen tog inte fokus i pausen (aktivt: $(e2e_aktivt_fonster))"
 [ "$(xdotool getwindowfocus)" = "$(mikropaus)" ] || e2e_fel "mikropausen har inte tangentbordet"
 e2e_skarmbild 4-i-pausen
 xdotool key Escape
