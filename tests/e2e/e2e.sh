@@ -426,9 +426,10 @@ e2e_nedrakning_sek() {
     echo $((10#${BASH_REMATCH[1]} * 3600 + 10#${BASH_REMATCH[2]} * 60 + 10#${BASH_REMATCH[3]}))
 }
 
-# A private session bus of the test's own; exports DBUS_SESSION_BUS_ADDRESS.
-e2e_sessionsbuss() {
-    local fil="$E2E_TMP/buss.adress" i
+# e2e_egen_buss <variable> <name> <error>: a dbus-daemon of the test's own; exports its address as
+# the variable.
+e2e_egen_buss() {
+    local fil="$E2E_TMP/$2.adress" i
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$fil" >/dev/null 2>&1 &
     E2E_PIDER+=($!)
     disown
@@ -436,10 +437,13 @@ e2e_sessionsbuss() {
         [ -s "$fil" ] && break
         sleep 0.05
     done
-    [ -s "$fil" ] || e2e_fel "dbus-daemon startade inte"
-    DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$fil")"
-    export DBUS_SESSION_BUS_ADDRESS
+    [ -s "$fil" ] || e2e_fel "$3"
+    printf -v "$1" '%s' "$(head -n1 "$fil")"
+    export "${1?}"
 }
+
+# A private session bus of the test's own; exports DBUS_SESSION_BUS_ADDRESS.
+e2e_sessionsbuss() { e2e_egen_buss DBUS_SESSION_BUS_ADDRESS buss "dbus-daemon startade inte"; }
 
 # e2e_vanta_pa_rad <seconds> <file> <text>: waits until the file has a line with the text.
 e2e_vanta_pa_rad() { e2e_vanta "$1" grep -q -- "$3" "$2"; }

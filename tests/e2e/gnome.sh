@@ -10,19 +10,7 @@ GNOME_TRAYTILLAGG=ubuntu-appindicators@ubuntu.com
 
 # A bus of the test's own where the shell looks for logind and the rest of the system: without it
 # the shell would reach the machine's.
-gnome_systembuss() {
-    local fil="$E2E_TMP/systembuss.adress" i
-    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$fil" >/dev/null 2>&1 &
-    E2E_PIDER+=($!)
-    disown
-    for ((i = 0; i < 100; i++)); do
-        [ -s "$fil" ] && break
-        sleep 0.05
-    done
-    [ -s "$fil" ] || e2e_fel "systembussen startade inte"
-    DBUS_SYSTEM_BUS_ADDRESS="$(head -n1 "$fil")"
-    export DBUS_SYSTEM_BUS_ADDRESS
-}
+gnome_systembuss() { e2e_egen_buss DBUS_SYSTEM_BUS_ADDRESS systembuss "systembussen startade inte"; }
 
 # The shell's settings in a key file of the test's own: the tray extension and the probe enabled, no
 # welcome tour.
