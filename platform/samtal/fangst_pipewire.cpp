@@ -1,7 +1,7 @@
 #include "platform/samtal/fangstkallor.h"
+#include "platform/samtal/lat_bibliotek.h"
 
 #include <QElapsedTimer>
-#include <QLibrary>
 #include <QSet>
 
 #ifdef RASTINO_PIPEWIRE
@@ -24,30 +24,20 @@ struct Pipewire {
     decltype(&pw_proxy_destroy) proxyDestroy = nullptr;
 
     bool ladda() {
-        if (forsokt_)
-            return init != nullptr;
-        forsokt_ = true;
-        bibliotek_.setFileNameAndVersion(QStringLiteral("pipewire-0.3"), 0);
-        if (!bibliotek_.load())
-            return false;
-        const auto hamta = [this](auto& f, const char* namn) {
-            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(bibliotek_.resolve(namn));
-            return f != nullptr;
-        };
-        decltype(&pw_init) i = nullptr;
-        if (!(hamta(i, "pw_init") && hamta(loopNew, "pw_loop_new") && hamta(loopDestroy, "pw_loop_destroy") &&
-              hamta(contextNew, "pw_context_new") && hamta(contextDestroy, "pw_context_destroy") &&
-              hamta(connect, "pw_context_connect") && hamta(disconnect, "pw_core_disconnect") &&
-              hamta(proxyDestroy, "pw_proxy_destroy")))
-            return false;
-        i(nullptr, nullptr);
-        init = i;
-        return true;
+        return bibliotek_.ladda(QStringLiteral("pipewire-0.3"), 0, [this] {
+            auto& b = bibliotek_;
+            if (!(b.hamta(init, "pw_init") && b.hamta(loopNew, "pw_loop_new") &&
+                  b.hamta(loopDestroy, "pw_loop_destroy") && b.hamta(contextNew, "pw_context_new") &&
+                  b.hamta(contextDestroy, "pw_context_destroy") && b.hamta(connect, "pw_context_connect") &&
+                  b.hamta(disconnect, "pw_core_disconnect") && b.hamta(proxyDestroy, "pw_proxy_destroy")))
+                return false;
+            init(nullptr, nullptr);
+            return true;
+        });
     }
 
 private:
-    QLibrary bibliotek_;
-    bool forsokt_ = false;
+    LatBibliotek bibliotek_;
 };
 
 // What the registry lists at connection: the nodes with their clients, the links (from, to), the

@@ -1,7 +1,7 @@
 #include "platform/samtal/fangstkallor.h"
+#include "platform/samtal/lat_bibliotek.h"
 
 #include <QElapsedTimer>
-#include <QLibrary>
 #include <QSet>
 
 #ifdef RASTINO_PULSE
@@ -31,33 +31,23 @@ struct Pulse {
     decltype(&pa_proplist_gets) gets = nullptr;
 
     bool ladda() {
-        if (forsokt_)
-            return klart_;
-        forsokt_ = true;
-        bibliotek_.setFileNameAndVersion(QStringLiteral("pulse"), 0);
-        if (!bibliotek_.load())
-            return false;
-        const auto hamta = [this](auto& f, const char* namn) {
-            f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(bibliotek_.resolve(namn));
-            return f != nullptr;
-        };
-        klart_ = hamta(mainloopNew, "pa_mainloop_new") && hamta(api, "pa_mainloop_get_api") &&
-                 hamta(prepare, "pa_mainloop_prepare") && hamta(poll, "pa_mainloop_poll") &&
-                 hamta(dispatch, "pa_mainloop_dispatch") && hamta(mainloopFree, "pa_mainloop_free") &&
-                 hamta(contextNew, "pa_context_new") && hamta(connect, "pa_context_connect") &&
-                 hamta(state, "pa_context_get_state") && hamta(disconnect, "pa_context_disconnect") &&
-                 hamta(contextUnref, "pa_context_unref") &&
-                 hamta(kallor, "pa_context_get_source_info_list") &&
-                 hamta(utgangar, "pa_context_get_source_output_info_list") &&
-                 hamta(operationState, "pa_operation_get_state") &&
-                 hamta(operationUnref, "pa_operation_unref") && hamta(gets, "pa_proplist_gets");
-        return klart_;
+        return bibliotek_.ladda(QStringLiteral("pulse"), 0, [this] {
+            auto& b = bibliotek_;
+            return b.hamta(mainloopNew, "pa_mainloop_new") && b.hamta(api, "pa_mainloop_get_api") &&
+                   b.hamta(prepare, "pa_mainloop_prepare") && b.hamta(poll, "pa_mainloop_poll") &&
+                   b.hamta(dispatch, "pa_mainloop_dispatch") && b.hamta(mainloopFree, "pa_mainloop_free") &&
+                   b.hamta(contextNew, "pa_context_new") && b.hamta(connect, "pa_context_connect") &&
+                   b.hamta(state, "pa_context_get_state") && b.hamta(disconnect, "pa_context_disconnect") &&
+                   b.hamta(contextUnref, "pa_context_unref") &&
+                   b.hamta(kallor, "pa_context_get_source_info_list") &&
+                   b.hamta(utgangar, "pa_context_get_source_output_info_list") &&
+                   b.hamta(operationState, "pa_operation_get_state") &&
+                   b.hamta(operationUnref, "pa_operation_unref") && b.hamta(gets, "pa_proplist_gets");
+        });
     }
 
 private:
-    QLibrary bibliotek_;
-    bool forsokt_ = false;
-    bool klart_ = false;
+    LatBibliotek bibliotek_;
 };
 
 Pulse& pulse() {
