@@ -286,6 +286,23 @@ e2e_fonster_av_storlek() {
 }
 e2e_har_storlek() { e2e_fonster_av_storlek "$1" >/dev/null; }
 e2e_ingen_storlek() { ! e2e_fonster_av_storlek "$1" >/dev/null; }
+
+# The exercise window, and whether it is open.
+e2e_ovningsfonster() { e2e_fonster_av_storlek 559x421; }
+e2e_har_ovningsfonster() { e2e_ovningsfonster >/dev/null; }
+e2e_inget_ovningsfonster() { ! e2e_ovningsfonster >/dev/null; }
+
+# e2e_ovning_efter <since> <what> <picture>: an exercise held back by <what>, which ended at <since>
+# (date +%s), opens 25 to 36 seconds after it.
+e2e_ovning_efter() {
+    local efter
+    e2e_vanta 45 e2e_har_ovningsfonster || e2e_fel "övningen kom inte efter $2"
+    efter=$(($(date +%s) - $1))
+    e2e_logg "övningen kom $efter s efter $2"
+    e2e_skarmbild "$3"
+    [ "$efter" -ge 25 ] || e2e_fel "övningen kom redan efter $efter s"
+    [ "$efter" -le 36 ] || e2e_fel "övningen kom först efter $efter s"
+}
 # e2e_klicka_i <window> <x> <y>: a left click at a point of the window's client area.
 e2e_klicka_i() {
     local x y

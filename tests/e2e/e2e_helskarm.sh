@@ -8,9 +8,6 @@ export E2E_SKARMSTORLEK=2560x800
 e2e_borja helskarm
 e2e_tva_monitorer
 e2e_installningar Intervall=1 timertyp=0 muskontroll=0 keykontroll=0 antalpergang=1 modellnamn=Nicke
-ovningsfonster() { e2e_fonster_av_storlek 559x421; }
-har_ovningsfonster() { ovningsfonster >/dev/null; }
-inget_ovningsfonster() { ! ovningsfonster >/dev/null; }
 
 e2e_starta
 e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
@@ -21,10 +18,10 @@ e2e_oppna_meny || e2e_fel "menyn öppnades inte"
 xdotool mousemove 1900 300
 sleep 0.3
 xdotool key odiaeresis
-e2e_vanta 10 har_ovningsfonster || e2e_fel "Öva nu öppnade inget övningsfönster"
+e2e_vanta 10 e2e_har_ovningsfonster || e2e_fel "Öva nu öppnade inget övningsfönster"
 sleep 1
 e2e_skarmbild 1-hoger-monitor
-read -r x y < <(e2e_mitt "$(ovningsfonster)")
+read -r x y < <(e2e_mitt "$(e2e_ovningsfonster)")
 e2e_logg "övningsfönstrets mitt vid $x,$y"
 # The right monitor is 1280..2559 wide, its centre x 1920; the frame's title moves the client area
 # down a little.
@@ -34,8 +31,8 @@ fi
 if ! { [ "$y" -ge 390 ] && [ "$y" -le 440 ]; }; then
     e2e_fel "övningsfönstret står inte mitt på högra monitorn (y $y)"
 fi
-xdotool windowactivate --sync "$(ovningsfonster)" key Escape
-e2e_vanta 10 inget_ovningsfonster || e2e_fel "övningsfönstret stängdes inte med Escape"
+xdotool windowactivate --sync "$(e2e_ovningsfonster)" key Escape
+e2e_vanta 10 e2e_inget_ovningsfonster || e2e_fel "övningsfönstret stängdes inte med Escape"
 slut=$(date +%s)
 
 # ---- A fullscreen window holds the next exercise back ----
@@ -51,14 +48,9 @@ e2e_logg "icewm: aktivt fönster $(e2e_aktivt_fonster), $(xprop -id "$film" _NET
 # Due one minute after the series; two checks later it has still not come.
 sleep $((slut + 60 + 10 - $(date +%s)))
 e2e_skarmbild 2-helskarm
-inget_ovningsfonster || e2e_fel "övningen kom över helskärmsfönstret"
+e2e_inget_ovningsfonster || e2e_fel "övningen kom över helskärmsfönstret"
 aktiv_helskarm || e2e_fel "filmfönstret är inte längre aktivt i helskärm"
 
 wmctrl -i -r "$film" -b remove,fullscreen
 lamnade=$(date +%s)
-e2e_vanta 45 har_ovningsfonster || e2e_fel "övningen kom inte efter helskärmen"
-efter=$(($(date +%s) - lamnade))
-e2e_logg "övningen kom $efter s efter helskärmen"
-e2e_skarmbild 3-efter-helskarm
-[ "$efter" -ge 25 ] || e2e_fel "övningen kom redan efter $efter s"
-[ "$efter" -le 36 ] || e2e_fel "övningen kom först efter $efter s"
+e2e_ovning_efter "$lamnade" helskärmen 3-efter-helskarm

@@ -7,20 +7,15 @@ source "$(dirname "$0")/e2e.sh"
 source "$(dirname "$0")/samtal.sh"
 e2e_borja samtal_kamera
 e2e_installningar Intervall=1 timertyp=0 muskontroll=0 keykontroll=0 antalpergang=1 modellnamn=Nicke
-ovningsfonster() { e2e_fonster_av_storlek 559x421; }
-har_ovningsfonster() { ovningsfonster >/dev/null; }
-inget_ovningsfonster() { ! ovningsfonster >/dev/null; }
 
 samtal_starta_pipewire
 samtal_spela_in_hogtalaren
 samtal_kamera
 samtal_filma
-e2e_starta
-start=$(date +%s)
-e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
+samtal_starta_rastino
 
-sleep $((start + 60 + 10 - $(date +%s)))
-inget_ovningsfonster || e2e_fel "övningen kom mitt i filmningen"
+samtal_efter_tiden
+e2e_inget_ovningsfonster || e2e_fel "övningen kom mitt i filmningen"
 e2e_skarmbild 1-under-filmning
 text="$(samtal_tipstext 1-tips)"
 e2e_logg "tooltip: $text"
@@ -29,9 +24,4 @@ e2e_logg "tooltip: $text"
 xdotool mousemove 640 400
 samtal_sluta
 slutade=$(date +%s)
-e2e_vanta 45 har_ovningsfonster || e2e_fel "övningen kom inte efter filmningen"
-efter=$(($(date +%s) - slutade))
-e2e_logg "övningen kom $efter s efter filmningen"
-e2e_skarmbild 2-efter-filmning
-[ "$efter" -ge 25 ] || e2e_fel "övningen kom redan efter $efter s"
-[ "$efter" -le 36 ] || e2e_fel "övningen kom först efter $efter s"
+e2e_ovning_efter "$slutade" filmningen 2-efter-filmning

@@ -4,6 +4,7 @@
 # shellcheck shell=bash
 
 SAMTAL_PID=""
+SAMTAL_START=0
 SAMTAL_LANKAR_FORE=0
 
 samtal_pw() { pw-cli "$@" 2>/dev/null; }
@@ -31,6 +32,16 @@ samtal_starta_pulse() {
     E2E_PIDER+=($!)
     e2e_vanta 10 test -S "$XDG_RUNTIME_DIR/pulse/native" || e2e_fel "pipewire-pulse startade inte"
 }
+
+# The program started, with its icon in the tray; SAMTAL_START is when. Its exercise falls due a
+# minute later.
+samtal_starta_rastino() {
+    e2e_starta
+    SAMTAL_START=$(date +%s)
+    e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
+}
+# Sleeps until two checks after the exercise fell due.
+samtal_efter_tiden() { sleep $((SAMTAL_START + 60 + 10 - $(date +%s))); }
 
 # A virtual microphone: a source node that stays after pw-cli ends.
 samtal_mikrofon() {
