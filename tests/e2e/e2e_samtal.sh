@@ -14,12 +14,7 @@ samtal_starta_rastino
 
 # ---- The recording holds the exercise back ----
 # Due a minute after the start; two checks later it has still not come.
-samtal_efter_tiden
-e2e_skarmbild 1-under-samtal
-e2e_inget_ovningsfonster || e2e_fel "övningen kom mitt i inspelningen"
-samtal_sluta
-slutade=$(date +%s)
-e2e_ovning_efter "$slutade" inspelningen 2-efter-samtal
+samtal_inspelningen_haller_tillbaka
 
 # ---- The setting off: the break comes on time ----
 kill -TERM "$RASTINO_PID"

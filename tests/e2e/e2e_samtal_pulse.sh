@@ -13,9 +13,4 @@ samtal_mikrofon
 samtal_spela_in
 PIPEWIRE_REMOTE=ingen-pipewire samtal_starta_rastino
 
-samtal_efter_tiden
-e2e_skarmbild 1-under-samtal
-e2e_inget_ovningsfonster || e2e_fel "övningen kom mitt i inspelningen"
-samtal_sluta
-slutade=$(date +%s)
-e2e_ovning_efter "$slutade" inspelningen 2-efter-samtal
+samtal_inspelningen_haller_tillbaka

@@ -97,6 +97,18 @@ samtal_sluta() {
     e2e_vanta 10 samtal_lankar_som_fore || e2e_fel "fångsten lämnade sin länk kvar"
 }
 
+# The recording holds the exercise back: two checks after it fell due it has not come, and it
+# opens 25 to 36 seconds after the recording ends.
+samtal_inspelningen_haller_tillbaka() {
+    local slutade
+    samtal_efter_tiden
+    e2e_skarmbild 1-under-samtal
+    e2e_inget_ovningsfonster || e2e_fel "övningen kom mitt i inspelningen"
+    samtal_sluta
+    slutade=$(date +%s)
+    e2e_ovning_efter "$slutade" inspelningen 2-efter-samtal
+}
+
 # The tooltip's text read off the screen, after pointing at the icon up to three times; empty when no
 # tooltip showed. Its picture is kept as <name>.png.
 samtal_tipstext() {
