@@ -10,8 +10,8 @@ namespace {
 
 constexpr qint64 kDygnMs = 86'400'000;
 
-// The date-time at a date and time of day, in the time spec of `som`. A time that a daylight-saving
-// change skips is taken as the same wall time after the change.
+// The date-time at a date and time of day, in the kind of time (local, UTC, offset) of `som`. A time that a
+// daylight-saving change skips is taken as the same wall time after the change.
 QDateTime vid(const QDateTime& som, QDate datum, QTime tid) {
     QDateTime t = som;
     t.setTime(QTime(0, 0));

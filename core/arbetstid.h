@@ -8,8 +8,8 @@
 struct TParametrar;
 
 // The rules of a pause from the tray and of working hours, as plain functions on local date-times.
-// Every date-time made here keeps the time spec of the one it is made from, so that a daylight-saving
-// change is counted as the clock on the wall shows it.
+// Every date-time made here keeps the kind of time (local, UTC, offset) of the one it is made from, so that a
+// daylight-saving change is counted as the clock on the wall shows it.
 namespace arbetstid {
 
 // One weekday's working hours: from `fran` to `till`, over midnight into the next day when `till` is
