@@ -50,6 +50,15 @@ QList<Post> avkodaAlla(QByteArrayView fil, qsizetype storlek, Avkoda avkoda) {
     return ut;
 }
 
+template <typename Post, typename Koda>
+QByteArray kodaAlla(const QList<Post>& poster, qsizetype storlek, Koda koda) {
+    QByteArray ut;
+    ut.reserve(poster.size() * storlek);
+    for (const Post& p : poster)
+        ut.append(koda(p));
+    return ut;
+}
+
 // The catalogue's files lie in the current directory as it is at the moment of the operation.
 QString katalogfil(const QString& namn) {
     return QDir::current().absoluteFilePath(sokvag::hitta(namn));
@@ -94,11 +103,7 @@ TOvningspost avkodaOvningspost(QByteArrayView b) {
 }
 
 QByteArray kodaOvningar(const QList<TOvningspost>& poster) {
-    QByteArray ut;
-    ut.reserve(poster.size() * kOvningspostStorlek);
-    for (const TOvningspost& p : poster)
-        ut.append(kodaOvningspost(p));
-    return ut;
+    return kodaAlla(poster, kOvningspostStorlek, kodaOvningspost);
 }
 
 QList<TOvningspost> avkodaOvningar(QByteArrayView fil) {
@@ -140,11 +145,7 @@ TFilmpost avkodaFilmpost(QByteArrayView b) {
 }
 
 QByteArray kodaFilmer(const QList<TFilmpost>& poster) {
-    QByteArray ut;
-    ut.reserve(poster.size() * kFilmpostStorlek);
-    for (const TFilmpost& p : poster)
-        ut.append(kodaFilmpost(p));
-    return ut;
+    return kodaAlla(poster, kFilmpostStorlek, kodaFilmpost);
 }
 
 QList<TFilmpost> avkodaFilmer(QByteArrayView fil) {
