@@ -14,25 +14,12 @@ protected:
         lagra(alla);
         starta();
     }
-    int antal(const QString& fonster) const { return static_cast<int>(f.fonster.oppnade.count(fonster)); }
     // Keeps typing every 10 seconds for the given seconds.
     void skrivI(qint64 sekunder) {
         for (qint64 t = 0; t < sekunder; t += 10) {
             f.aktivitet.tangent();
             f.tid.framatSek(10);
         }
-    }
-    // Seconds until the given window opens, moving time on in steps of one second (at most max).
-    int sekunderTill(const QString& fonster, int max, bool skriv = false) {
-        const int fore = antal(fonster);
-        for (int s = 1; s <= max; ++s) {
-            if (skriv && s % 10 == 0)
-                f.aktivitet.tangent();
-            f.tid.framatSek(1);
-            if (antal(fonster) > fore)
-                return s;
-        }
-        return -1;
     }
     // A fullscreen window or do-not-disturb, as the case under test has it.
     void upptagen(bool pa) { (helskarmFall_ ? f.skrivbord.helskarmsfonster : f.skrivbord.storInte) = pa; }

@@ -42,16 +42,6 @@ protected:
         lagra(alla);
         starta();
     }
-    int antal(const QString& fonster) const { return static_cast<int>(f.fonster.oppnade.count(fonster)); }
-    int sekunderTill(const QString& fonster, int max) {
-        const int fore = antal(fonster);
-        for (int s = 1; s <= max; ++s) {
-            f.tid.framatSek(1);
-            if (antal(fonster) > fore)
-                return s;
-        }
-        return -1;
-    }
 };
 
 TEST_F(Samtal, ExerciseWaitsUntilTheLastOfTwoCapturesEndsAndComesAfterTheGrace) {

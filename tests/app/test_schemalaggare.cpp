@@ -14,7 +14,6 @@ protected:
     FalskTimer& timer(const std::unique_ptr<Periodtimer>& t) { return static_cast<FalskTimer&>(*t); }
     // Milliseconds until the exercise timer fires.
     qint64 tillOvning() { return timer(schema->MainTimer).due() - f.tid.monotonMs(); }
-    int antal(const QString& fonster) const { return static_cast<int>(f.fonster.oppnade.count(fonster)); }
     void tangent() { f.aktivitet.tangent(); }
     void mus() { f.aktivitet.mus(); }
     // A plain move, as the library sends it: the seam never passes it on.

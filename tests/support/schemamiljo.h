@@ -33,6 +33,21 @@ protected:
     }
     // The settings file's value, as stored.
     QString lagrat(const QString& namn) const;
+    // How often the given window has opened.
+    int antal(const QString& fonster) const { return static_cast<int>(f.fonster.oppnade.count(fonster)); }
+    // Seconds until the given window opens, moving time on in steps of one second (at most max),
+    // typing every 10 seconds with `skriv`; -1 when it does not open.
+    int sekunderTill(const QString& fonster, int max, bool skriv = false) {
+        const int fore = antal(fonster);
+        for (int s = 1; s <= max; ++s) {
+            if (skriv && s % 10 == 0)
+                f.aktivitet.tangent();
+            f.tid.framatSek(1);
+            if (antal(fonster) > fore)
+                return s;
+        }
+        return -1;
+    }
 
     Tempmiljo miljo;
     FalskaTjanster f;
