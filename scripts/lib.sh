@@ -44,6 +44,7 @@ PAKET_TEST+=(libglib2.0-bin)  # gdbus: the sway test reads the tray item's toolt
 PAKET_TEST+=(kwin-x11 plasma-workspace kded5)  # KDE Plasma on X11 with its System Tray
 PAKET_TEST+=(plasma-desktop)  # the desktop shell that plasmashell loads, with its default panel
 PAKET_TEST+=(xfconf xfce4-notifyd)  # XFCE's settings daemon and its do-not-disturb
+PAKET_TEST+=(at-spi2-core python3-pyatspi)  # the accessibility tree read through a real AT-SPI bus
 # The call tests: PipeWire with WirePlumber, pw-record and pw-cli, its PulseAudio server, a camera
 # made and read by GStreamer
 PAKET_TEST+=(pipewire wireplumber pipewire-bin pipewire-pulse gstreamer1.0-pipewire gstreamer1.0-tools
