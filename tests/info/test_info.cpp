@@ -119,6 +119,38 @@ TEST(Bilder, APictureActsOnTheReleaseOverIt) {
     }
 }
 
+// From Stäng, Tab walks the links in reading order and comes back; each opens on Enter or Space and
+// tells a screen reader its address and what it opens.
+TEST(Online, LinksAreReachedByTabInReadingOrderAndOpenedByKeys) {
+    FalskaTjanster f;
+    TOnline w;
+    aktivera(&w);
+    const struct {
+        komponent::Klickbar* lank;
+        QString adress;
+    } lankar[] = {
+        {w.StaticText1, kBas}, {w.StaticText2, kBas + "/support/"}, {w.StaticText3, kBas + "/update/"}};
+    for (const auto& l : lankar) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), l.lank) << l.adress.toStdString();
+        EXPECT_EQ(l.lank->accessibleName(), l.lank->text());
+        EXPECT_TRUE(l.lank->accessibleDescription().startsWith(QStringLiteral("Öppnar ")));
+        for (const Qt::Key k : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+            f.webb.adresser.clear();
+            QTest::keyClick(l.lank, k);
+            EXPECT_EQ(f.webb.adresser, QList<QUrl>{QUrl(l.adress)}) << l.adress.toStdString() << " key " << k;
+        }
+        EXPECT_TRUE(w.isVisible());
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.Button4);
+    // Escape on a link asks, as on the window.
+    QTest::keyClick(w.Button4, Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(f.meddelanden.texter(), QStringList{kFraga});
+    EXPECT_TRUE(w.isVisible());
+}
+
 TEST(Online, EscapeAsksBeforeClosing) {
     FalskaTjanster f;
     TOnline w;
