@@ -321,6 +321,9 @@ QComboBox* TUppstartwizard::lucklista(QFrame* sida, const char* namn, QLabel* me
     c->addItems(poster);
     c->setCurrentIndex(static_cast<int>(poster.indexOf(forval)));
     namnge(c, fore, efter.value(QString::fromLatin1(namn)));
+    // On Linux Qt names a drop-down list by its value; its label reaches a screen reader as the
+    // sentence it stands in.
+    mening->setBuddy(c);
     // Two pixels clear of the words on either side; the narrowest list still shows "100" beside its arrow.
     const int bredd = std::max(lucka - 4, 40);
     const int hojd = c->sizeHint().height();

@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -57,6 +59,16 @@ Fynd granska(QWidget* fonster) {
                           roll == QAccessible::SpinBox || roll == QAccessible::List;
         if (falt && !namn.isEmpty() && namn == titelOmkring(w))
             f.brister << vem + QStringLiteral(" heter som sin grupp");
+        // Qt names a drop-down list by its value on Linux: there its label must come as a relation.
+        if (roll == QAccessible::ComboBox && namn == i->text(QAccessible::Value).trimmed()) {
+            const auto etiketter = i->relations(QAccessible::Label);
+            const bool harEtikett = std::any_of(etiketter.cbegin(), etiketter.cend(), [](const auto& r) {
+                return qobject_cast<QLabel*>(r.first->object()) &&
+                       !r.first->text(QAccessible::Name).isEmpty();
+            });
+            if (!harEtikett)
+                f.brister << vem + QStringLiteral(" heter bara som sitt värde");
+        }
         if (roll == QAccessible::ProgressBar) {
             ++f.matare;
             QAccessibleValueInterface* v = i->valueInterface();
