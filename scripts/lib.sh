@@ -13,7 +13,7 @@ PAKET_BYGG+=(libmpeg2-4-dev)  # the video player's decoder
 PAKET_BYGG+=(libwayland-dev wayland-protocols plasma-wayland-protocols)  # idle information from Wayland compositors
 PAKET_BYGG+=(libpipewire-0.3-dev libpulse-dev)  # calls seen through PipeWire or PulseAudio (headers only)
 PAKET_BYGG+=(libsqlite3-dev)  # the history of the breaks
-PAKET_BYGG+=(qt6-base-private-dev)  # the windows scaled for the deskt's font: Qt's platform theme and high-DPI scale
+PAKET_BYGG+=(qt6-base-private-dev)  # the windows scaled for the desktop's font: Qt's platform theme and high-DPI scale
 # The virtual display with a tray, for scripts/run on a machine without a display.
 # shellcheck disable=SC2034  # read by scripts/run
 PAKET_SKARM=(xvfb icewm x11-utils imagemagick)
