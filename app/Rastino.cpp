@@ -12,6 +12,7 @@
 #include "platform/meddelanden.h"
 #include "platform/plattformsval.h"
 #include "platform/riktiga.h"
+#include "platform/textstorlek/textstorlek.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     Rastapplikation app(argc, argv);
     if (!plattform.isEmpty())
         qunsetenv("QT_QPA_PLATFORM");
+    // The desktop's font size, before any window is made.
+    textstorlek::anpassa();
     QApplication::setApplicationName(QStringLiteral("Rastino"));
     // The name of the desktop entry: a Wayland compositor takes the icon and entry from it, also for
     // a program started from its build tree.
