@@ -160,8 +160,10 @@ QAccessibleInterface* nyttPrograminterface() {
 }
 
 void installera() {
-    static const bool gjort = (QAccessible::installFactory(fabrik), true);
-    (void)gjort;
+    // The factory installed last is asked first, and the application object installs Qt's own for
+    // its widgets: each call puts ours after it again.
+    QAccessible::removeFactory(fabrik);
+    QAccessible::installFactory(fabrik);
 }
 
 } // namespace tillganglighet

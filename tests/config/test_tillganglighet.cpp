@@ -12,6 +12,7 @@
 #include "tests/support/falsk_videospelare.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -212,6 +213,31 @@ TEST_F(Tillganglighet, TheKeyboardAloneReachesTheHelpInReadingOrderAndSaves) {
     tryck(Qt::Key_Space);
     EXPECT_FALSE(oppen());
     EXPECT_EQ(lagrat(QStringLiteral("intervall")), QStringLiteral("60"));
+}
+
+// Stands for Qt's own factory, which the application object installs after the program's first call.
+QAccessibleInterface* enFlikradUtanFlikar(const QString& klass, QObject* o) {
+    auto* w = qobject_cast<QWidget*>(o);
+    return klass == QLatin1String("QTabBar") && w ? new QAccessibleWidget(w, QAccessible::PageTabList)
+                                                  : nullptr;
+}
+
+TEST(Flikrad, TheTabsSayWhichIsOpenAlsoWhenAFactoryCameAfterTheFirstCall) {
+    tillganglighet::installera();
+    QAccessible::installFactory(enFlikradUtanFlikar);
+    tillganglighet::installera();
+    QTabBar rad;
+    rad.addTab(QStringLiteral("Påminnelse"));
+    rad.addTab(QStringLiteral("Övningar"));
+    rad.setCurrentIndex(1);
+    rad.show();
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(&rad);
+    QAccessible::removeFactory(enFlikradUtanFlikar);
+    QStringList valda;
+    for (int n = 0; n < i->childCount(); ++n)
+        if (i->child(n)->role() == QAccessible::PageTab && i->child(n)->state().selected)
+            valda << i->child(n)->text(QAccessible::Name);
+    EXPECT_EQ(valda, QStringList{QStringLiteral("Övningar")});
 }
 
 TEST(Programtrad, AnOpenPopupMenuStandsAmongTheApplicationsChildren) {

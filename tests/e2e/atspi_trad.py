@@ -1,15 +1,17 @@
 #!/usr/bin/python3
 """Reads one window of the program through the AT-SPI bus, as a screen reader does, and checks it.
 
-atspi_trad.py <pid> <window name> <names file> [--etikett <label>] [--tryck <name>]
+atspi_trad.py <pid> <window name> <names file> [--etikett <label>] [--vanta <name>] [--tryck <name>]
     The window (a frame or dialog of the application with that process id, by its name; "meny" for
     the application's open popup menu) is walked in its part that shows. It fails when a control the
     keyboard reaches or a picture has no name, a field (spin box, combo box, line edit, list) is
     named as its group box, a combo box is named only by its value with no label, a progress bar
     has no value, or the menu has no items. The tree goes to
     stdout, the names to the names file under "== <label>" (the window name without a label).
+    With --vanta, it is read once a control of that name shows in it (a page that has opened).
+    A page tab list must mark one tab as selected.
     With --tryck, the showing control of that name is then pressed through its first action.
-Waits up to 10 seconds for the window to appear in the tree.
+Waits up to 10 seconds for the window (and that control) to appear in the tree.
 """
 import argparse
 import sys
@@ -113,6 +115,8 @@ def granska(rot):
                 brister.append(f"mätaren «{text}» har inget värde")
         if fokus:
             rad += " (fokus)"
+        if roll == pyatspi.ROLE_PAGE_TAB and tillstand.contains(pyatspi.STATE_SELECTED):
+            rad += " (vald)"
         rader.append(rad)
         if (fokus or roll in BILDER) and not text:
             brister.append(f"{rollnamn} utan namn: {rad.strip()}")
@@ -122,6 +126,11 @@ def granska(rot):
             brister.append(f"{rollnamn} «{text}» heter bara som sitt värde och har ingen etikett")
         if roll in MENYPOSTER:
             poster += 1
+        if roll == pyatspi.ROLE_PAGE_TAB_LIST:
+            valda = [b.name for b in nod if b is not None and b.getRole() == pyatspi.ROLE_PAGE_TAB and
+                     b.getState().contains(pyatspi.STATE_SELECTED)]
+            if len(valda) != 1:
+                brister.append(f"flikraden «{text}» har {len(valda)} valda flikar: {valda}")
         if roll == pyatspi.ROLE_COMBO_BOX and etiketter(nod):
             text = " ".join(etiketter(nod)[0].split()) + f" [{text}]"
         if text and (fokus or roll in BILDER or roll in FALT or roll in MENYPOSTER or
@@ -136,17 +145,19 @@ def granska(rot):
     return rader, namn, brister, poster
 
 
-def hitta(nod, namn):
+def hitta(nod, namn, bara_handling=True):
     if nod is None or not nod.getState().contains(pyatspi.STATE_SHOWING):
         return None
     if (nod.name or "").strip() == namn:
+        if not bara_handling:
+            return nod
         try:
             if nod.queryAction().nActions > 0:
                 return nod
         except NotImplementedError:
             pass
     for i in range(nod.childCount):
-        funnen = hitta(nod.getChildAtIndex(i), namn)
+        funnen = hitta(nod.getChildAtIndex(i), namn, bara_handling)
         if funnen is not None:
             return funnen
     return None
@@ -159,6 +170,7 @@ def main():
     tolk.add_argument("namnfil")
     tolk.add_argument("--etikett")
     tolk.add_argument("--tryck")
+    tolk.add_argument("--vanta")
     arg = tolk.parse_args()
     pid, namn, namnfil = arg.pid, arg.namn, arg.namnfil
     etikett = arg.etikett or namn
@@ -167,9 +179,13 @@ def main():
     while rot is None:
         app = program(pid)
         rot = fonster(app, namn) if app is not None else None
+        if rot is not None and arg.vanta and hitta(rot, arg.vanta, bara_handling=False) is None:
+            rot = None
         if rot is None:
             if time.monotonic() > grans:
-                if app is None:
+                if arg.vanta and rot is None and fonster(app, namn) is not None:
+                    print(f"«{arg.vanta}» syns inte i «{namn}»", file=sys.stderr)
+                elif app is None:
                     print(f"programmet ({pid}) finns inte i AT-SPI-trädet", file=sys.stderr)
                 else:
                     barn = [f"{b.getRoleName()} «{b.name}»" for b in app]

@@ -25,7 +25,7 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 NAMNFIL="$E2E_BILDER/namn-per-fonster.txt"
 : >"$NAMNFIL"
 BRISTER=()
-# las <window name> <label> [--tryck <name>]: the window read and checked; a fault is kept for the end,
+# las <window name> <label> [--vanta <name>] [--tryck <name>]: the window read and checked; a fault is kept for the end,
 # so that one run names every window's.
 las() {
     local namn="$1" etikett="$2"
@@ -38,10 +38,12 @@ las() {
 
 e2e_starta
 e2e_vanta 15 e2e_har_fonster "Uppstart av Rastino" || e2e_fel "guiden visades inte"
-for s in 1 2 3 4; do
-    las "Uppstart av Rastino" "guiden, sida $s" --tryck Nästa
+sida=1
+for rubrik in Inledning Övningar Mikropaus Modellval; do
+    las "Uppstart av Rastino" "guiden, sida $sida" --vanta "$rubrik (sida $sida av 5)" --tryck Nästa
+    sida=$((sida + 1))
 done
-las "Uppstart av Rastino" "guiden, sida 5" --tryck Slutför
+las "Uppstart av Rastino" "guiden, sida 5" --vanta "Användning (sida 5 av 5)" --tryck Slutför
 e2e_vanta 5 e2e_inget_fonster "Uppstart av Rastino" || e2e_fel "Slutför stängde inte guiden"
 e2e_vanta 5 e2e_lagrat_ar wizard 1 || e2e_fel "guiden sparade inte"
 # The splash follows the wizard; a menu opened under it would close as it goes.
@@ -57,11 +59,11 @@ xdotool key Escape
 
 INST="Rastino - Inställningar "
 e2e_oppna_installningsdialog
-las "$INST" "inställningar, Påminnelse" --tryck Övningar
-las "$INST" "inställningar, Övningar, Val" --tryck Prioritet
-las "$INST" "inställningar, Övningar, Prioritet" --tryck Avancerat
-las "$INST" "inställningar, Avancerat" --tryck Arbetstid
-las "$INST" "inställningar, Arbetstid" --tryck Avbryt
+las "$INST" "inställningar, Påminnelse" --vanta "Hjälp om övningsintervallet" --tryck Övningar
+las "$INST" "inställningar, Övningar, Val" --vanta "Valda övningar" --tryck Prioritet
+las "$INST" "inställningar, Övningar, Prioritet" --vanta "Prioriterade övningar" --tryck Avancerat
+las "$INST" "inställningar, Avancerat" --vanta "Nollställ timer efter" --tryck Arbetstid
+las "$INST" "inställningar, Arbetstid" --vanta "Måndag från" --tryck Avbryt
 e2e_vanta 5 e2e_ingen_installningsdialog || e2e_fel "Avbryt stängde inte inställningarna"
 
 e2e_menyval ovanu
