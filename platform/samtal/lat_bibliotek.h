@@ -18,6 +18,16 @@ public:
         return klart_;
     }
 
+    // Unloads a library that loaded, so that its pages leave the process; the next ladda loads it
+    // again. Every function got through hamta is gone with it. One that failed stays failed.
+    void slapp() {
+        if (!klart_)
+            return;
+        bibliotek_.unload();
+        forsokt_ = false;
+        klart_ = false;
+    }
+
     // Points `f` at the library's function `namn`; false when it has none.
     template <typename F> bool hamta(F*& f, const char* namn) {
         f = reinterpret_cast<F*>(bibliotek_.resolve(namn));

@@ -1,4 +1,5 @@
 #include "platform/historik/historiklager_sqlite.h"
+#include "tests/support/falsk_tid.h"
 #include "tests/support/tempmiljo.h"
 
 #include <QDir>
@@ -17,15 +18,37 @@ void skriv(const QString& fil, const QByteArray& b) {
     f.write(b);
 }
 
+// Overwrites three pages after the first with garbage.
+void skrivOver(const QString& fil) {
+    QFile f(fil);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(4096 + 100);
+    f.write(QByteArray(3 * 4096, '\xa5'));
+}
+
+// Whether libsqlite3 is mapped into this process now.
+bool sqliteLaddat() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libsqlite3");
+}
+
 class Historiklager : public ::testing::Test {
 protected:
     std::unique_ptr<historik::Historiklager> oppna() {
-        return skapaSqlitelager(fil, [this](const QString& t) { notiser.append(t); });
+        return skapaSqlitelager(
+            fil, [this](const QString& t) { notiser.append(t); }, tid.skapa());
+    }
+    // Writes 500 events and closes the file.
+    void fyll() {
+        auto lager = oppna();
+        for (int i = 0; i < 500; ++i)
+            lager->skriv({t0.addSecs(i), Slag::Serie, QStringLiteral("timer %1").arg(i), 0, {}, 0});
     }
     QStringList undanflyttade() const {
         return QDir(miljo.sokvag(QStringLiteral("hist")))
             .entryList({QStringLiteral("historik.sqlite.trasig-*")});
     }
+    FalskTid tid;
     Tempmiljo miljo;
     QString fil = miljo.sokvag(QStringLiteral("hist/historik.sqlite"));
     QStringList notiser;
@@ -62,15 +85,8 @@ TEST_F(Historiklager, ADamagedOrUnreadableFileIsMovedAsideWithANoticeAndANewOneS
         {"not a database", [&] { skriv(fil, QByteArray(8192, 'x')); }},
         {"pages overwritten",
          [&] {
-             {
-                 auto lager = oppna();
-                 for (int i = 0; i < 500; ++i)
-                     lager->skriv({t0.addSecs(i), Slag::Serie, QStringLiteral("timer %1").arg(i), 0, {}, 0});
-             }
-             QFile f(fil);
-             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-             f.seek(4096 + 100);
-             f.write(QByteArray(3 * 4096, '\xa5'));
+             fyll();
+             skrivOver(fil);
          }},
     };
     for (const Fall& c : fall) {
@@ -89,6 +105,46 @@ TEST_F(Historiklager, ADamagedOrUnreadableFileIsMovedAsideWithANoticeAndANewOneS
     }
 }
 
+// Idle the program holds neither the file nor the library: each use opens them, and they go 10 s
+// after the last.
+TEST_F(Historiklager, TheFileAndTheLibraryGoTenSecondsAfterTheLastUseAndComeBackForTheNext) {
+    ASSERT_FALSE(sqliteLaddat());
+    auto lager = oppna();
+    EXPECT_TRUE(sqliteLaddat());
+    tid.framatSek(10);
+    EXPECT_FALSE(sqliteLaddat());
+    EXPECT_FALSE(QFile::exists(fil + QStringLiteral("-wal")));
+
+    const Handelse a{t0, Slag::Serie, "timer", 0, {}, 0};
+    const Handelse b{t0.addSecs(1), Slag::Ovning, "klar", 2, QStringLiteral("Nicke"), 0};
+    lager->skriv(a);
+    EXPECT_TRUE(sqliteLaddat());
+    tid.framatSek(6);
+    lager->skriv(b);
+    tid.framatSek(6);
+    EXPECT_TRUE(sqliteLaddat()) << "the second write starts the 10 s again";
+    tid.framatSek(4);
+    EXPECT_FALSE(sqliteLaddat());
+    EXPECT_EQ(lager->las(t0, t0.addDays(1)), (std::vector<Handelse>{a, b}));
+    tid.framatSek(10);
+    EXPECT_FALSE(sqliteLaddat());
+    lager->rensa(t0.addSecs(1));
+    EXPECT_EQ(lager->las(t0, t0.addDays(1)), std::vector<Handelse>{b});
+
+    // Damage found at a later opening, which does not check the whole file, is moved aside too.
+    lager.reset();
+    fyll();
+    lager = oppna();
+    tid.framatSek(10);
+    skrivOver(fil);
+    lager->skriv(a);
+    lager->skriv(a); // one notice for the damage, and the second event goes to the new file
+    ASSERT_EQ(notiser.size(), 1);
+    EXPECT_TRUE(notiser[0].contains(QStringLiteral("har flyttats till"))) << notiser[0].toStdString();
+    EXPECT_EQ(undanflyttade().size(), 1);
+    EXPECT_EQ(lager->las(t0, t0.addDays(1)).back(), a);
+}
+
 TEST_F(Historiklager, WhereNoFileCanBeMadeTheHistoryIsNotKeptAndNothingStops) {
     // A folder in the file's place that cannot be moved: the parent is a file.
     skriv(miljo.sokvag(QStringLiteral("hist")), "x");
@@ -98,6 +154,7 @@ TEST_F(Historiklager, WhereNoFileCanBeMadeTheHistoryIsNotKeptAndNothingStops) {
     lager->skriv({t0, Slag::Serie, "timer", 0, {}, 0});
     EXPECT_TRUE(lager->las(t0, t0.addDays(1)).empty());
     lager->rensa(t0);
+    EXPECT_EQ(notiser.size(), 1) << "told once, not at each event";
 }
 
 } // namespace
