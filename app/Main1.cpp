@@ -401,6 +401,6 @@ void TMainform::OmClick() {
 void TMainform::StatistikClick() {
     // The hour under way counts in the window too.
     if (inspelare_)
-        inspelare_->avslutaTimme();
+        inspelare_->skrivTimmen();
     menyfonster(&Fonsterfabrik::visaStatistik);
 }

@@ -8,8 +8,8 @@ namespace historik {
 
 namespace {
 
-constexpr std::array<const char*, 7> kSlagnamn = {"serie", "ovning", "mikropaus", "vantan",
-                                                  "paus",  "lage",   "aktiv"};
+constexpr std::array<const char*, 8> kSlagnamn = {"serie", "ovning", "mikropaus", "vantan",
+                                                  "paus",  "lage",   "aktiv",     "mikrovantan"};
 
 QString tal(int n, const char* en, const char* flera) {
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? en : flera));
@@ -110,6 +110,10 @@ void Inspelare::vantan(const QString& paVad, qint64 langdMs) {
     skriv(Slag::Vantan, paVad, 0, {}, (langdMs + 500) / 1000);
 }
 
+void Inspelare::mikrovantan(const QString& paVad, qint64 langdMs) {
+    skriv(Slag::Mikrovantan, paVad, 0, {}, (langdMs + 500) / 1000);
+}
+
 void Inspelare::paus(qint64 langdS) {
     skriv(Slag::Paus, langdS > 0 ? QString() : QStringLiteral("slut"), 0, {}, langdS);
 }
@@ -123,18 +127,20 @@ void Inspelare::aktiv(const QDateTime& t) {
     // hours that read 02 are two hours.
     const QTime k = t.time();
     const QDateTime start = t.addMSecs(-((k.minute() * 60 + k.second()) * 1000 + k.msec()));
-    if (timme_.isValid() && start != timme_)
-        avslutaTimme();
-    if (!timme_.isValid())
-        timme_ = start;
+    if (timme_.isValid() && start != timme_) {
+        skrivTimmen();
+        minuter_.reset();
+        skrivna_.reset();
+    }
+    timme_ = start;
     minuter_.set(static_cast<size_t>(k.minute()));
 }
 
-void Inspelare::avslutaTimme() {
-    if (timme_.isValid() && minuter_.any())
-        skriv(Slag::Aktiv, {}, 0, {}, static_cast<qint64>(minuter_.count()), timme_);
-    timme_ = {};
-    minuter_.reset();
+void Inspelare::skrivTimmen() {
+    const std::bitset<60> nya = minuter_ & ~skrivna_;
+    if (timme_.isValid() && nya.any())
+        skriv(Slag::Aktiv, {}, 0, {}, static_cast<qint64>(nya.count()), timme_);
+    skrivna_ = minuter_;
 }
 
 void Inspelare::rensa() {

@@ -12,13 +12,15 @@
 namespace historik {
 
 enum class Slag {
-    Serie,     // an exercise series began; detalj: how it came ("timer", "ovanu", "manuell")
-    Ovning,    // one exercise window ended; detalj: its outcome, ovning and modell its film
-    Mikropaus, // a micro-pause ended; detalj: "anvandare" or "timer"
-    Vantan,    // a due break waited; detalj: "helskarm", "storej" or "samtal", langd its seconds
-    Paus,      // a pause began ("" when it ended before its time); langd its planned seconds
-    Lage,      // the mode changed; detalj: "aktiverad", "manuell" or "avstangd"
-    Aktiv,     // the minutes with input in one hour (langd), stamped at the hour's start
+    Serie,       // an exercise series began; detalj: how it came ("timer", "ovanu", "manuell")
+    Ovning,      // one exercise window ended; detalj: its outcome, ovning and modell its film
+    Mikropaus,   // a micro-pause ended; detalj: "anvandare" or "timer"
+    Vantan,      // a due break waited; detalj: "helskarm", "storej" or "samtal", langd its seconds
+    Paus,        // a pause began ("" when it ended before its time); langd its planned seconds
+    Lage,        // the mode changed; detalj: "aktiverad", "manuell" or "avstangd"
+    Aktiv,       // minutes with input in one hour (langd), stamped at the hour's start; an hour may
+                 // have several rows, each with minutes the ones before it did not have
+    Mikrovantan, // a due micro-pause waited; detalj and langd as for Vantan
 };
 
 // Outcomes of an exercise window, as detalj of an Ovning.
@@ -73,18 +75,20 @@ public:
     Inspelare(std::function<QDateTime()> klocka, Historiklager* lager)
         : klocka_(std::move(klocka))
         , lager_(lager) {}
-    ~Inspelare() { avslutaTimme(); }
+    ~Inspelare() { skrivTimmen(); }
 
     void serie(const QString& hur);
     void ovning(int film, const QString& modell, const QString& utfall);
     void mikropaus(bool avAnvandaren);
     void vantan(const QString& paVad, qint64 langdMs);
+    void mikrovantan(const QString& paVad, qint64 langdMs);
     void paus(qint64 langdS);
     void lage(const QString& lage);
     // Input was seen at t: its minute counts as active in t's hour. A new hour writes the one before.
     void aktiv(const QDateTime& t);
-    // Writes the hour under way (at the end of the program).
-    void avslutaTimme();
+    // Writes the minutes of the hour under way that are not written yet (before the window reads the
+    // history, and at the end of the program); the hour goes on counting.
+    void skrivTimmen();
     // Start-up: events older than a year go.
     void rensa();
 
@@ -95,6 +99,7 @@ private:
     Historiklager* lager_;
     QDateTime timme_; // the start of the hour being counted; invalid before the first input
     std::bitset<60> minuter_;
+    std::bitset<60> skrivna_; // of minuter_, those already in the store
 };
 
 // One day's or week's figures, for the window's bars and today's line.

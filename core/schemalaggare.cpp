@@ -333,6 +333,9 @@ void Schemalaggare::armeraOvningstimer(double t) {
 
 void Schemalaggare::inmatning(Inmatning slag, qint64 alderMs) {
     (slag == Inmatning::Mus ? mustid : tangenttid) = fore(nu(), alderMs);
+    // Every input the source tells counts, also while a window is open and the checks rest.
+    if (inspelare)
+        inspelare->aktiv(lokalNu());
 }
 
 bool Schemalaggare::harAktivitet() const {
@@ -435,14 +438,21 @@ bool Schemalaggare::vantar(schema::Vantan& vantan, double t) {
     const bool haller =
         vantan.haller(ms(t), upptagen != Upptagen::Nej,
                       upptagen == Upptagen::Samtal ? schema::Vantan::kLangstSamtal : schema::Vantan::kLangst);
-    if (&vantan == &ovningsvantan_ && inspelare) {
+    if (inspelare) {
+        const bool ovning = &vantan == &ovningsvantan_;
+        Vantelogg& logg = ovning ? ovningslogg_ : mikrologg_;
         const qint64 monoton = tjanster_.klocka->monotonMs();
         if (!vantade && vantan.pagar())
-            vantanStart_ = monoton;
+            logg.start = monoton;
         if (upptagen != Upptagen::Nej)
-            vantadePa_ = upptagen;
-        if (vantade && !vantan.pagar())
-            inspelare->vantan(QString::fromLatin1(upptagenNamn(vantadePa_)), monoton - vantanStart_);
+            logg.pa = upptagen;
+        if (vantade && !vantan.pagar()) {
+            const QString pa = QString::fromLatin1(upptagenNamn(logg.pa));
+            if (ovning)
+                inspelare->vantan(pa, monoton - logg.start);
+            else
+                inspelare->mikrovantan(pa, monoton - logg.start);
+        }
     }
     return haller;
 }

@@ -172,6 +172,11 @@ private:
     int oppnaFonster_ = 0; // the pre-warning, the exercise windows and the settings dialog now open
     // How the next series comes: by the timer, or "Öva nu" when serie is called directly.
     QString serieorsak_;
-    qint64 vantanStart_ = 0; // monotonic ms when the due exercise began to wait, and for what
-    Upptagen vantadePa_ = Upptagen::Nej;
+    // When a due break began to wait (monotonic ms), and for what, for the history.
+    struct Vantelogg {
+        qint64 start = 0;
+        Upptagen pa = Upptagen::Nej;
+    };
+    Vantelogg ovningslogg_;
+    Vantelogg mikrologg_;
 };

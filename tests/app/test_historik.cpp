@@ -30,14 +30,20 @@ TEST_F(Inspelning, EveryKindOfEventLandsWithItsFields) {
     inspelare.mikropaus(true);
     inspelare.mikropaus(false);
     inspelare.vantan(QStringLiteral("samtal"), 95'400);
+    inspelare.mikrovantan(QStringLiteral("helskarm"), 61'600);
     inspelare.paus(1800);
     inspelare.paus(0);
     inspelare.lage(QStringLiteral("manuell"));
     const std::vector<Handelse> vantat = {
-        {nu, Slag::Serie, "ovanu", 0, {}, 0},         {nu, Slag::Ovning, "klar", 7, "Lotta", 0},
-        {nu, Slag::Mikropaus, "anvandare", 0, {}, 0}, {nu, Slag::Mikropaus, "timer", 0, {}, 0},
-        {nu, Slag::Vantan, "samtal", 0, {}, 95},      {nu, Slag::Paus, "", 0, {}, 1800},
-        {nu, Slag::Paus, "slut", 0, {}, 0},           {nu, Slag::Lage, "manuell", 0, {}, 0},
+        {nu, Slag::Serie, "ovanu", 0, {}, 0},
+        {nu, Slag::Ovning, "klar", 7, "Lotta", 0},
+        {nu, Slag::Mikropaus, "anvandare", 0, {}, 0},
+        {nu, Slag::Mikropaus, "timer", 0, {}, 0},
+        {nu, Slag::Vantan, "samtal", 0, {}, 95},
+        {nu, Slag::Mikrovantan, "helskarm", 0, {}, 62},
+        {nu, Slag::Paus, "", 0, {}, 1800},
+        {nu, Slag::Paus, "slut", 0, {}, 0},
+        {nu, Slag::Lage, "manuell", 0, {}, 0},
     };
     EXPECT_EQ(lager.handelser, vantat);
 }
@@ -45,13 +51,22 @@ TEST_F(Inspelning, EveryKindOfEventLandsWithItsFields) {
 TEST_F(Inspelning, ActiveMinutesAreCountedPerLocalHour) {
     struct Fall {
         const char* namn;
-        std::vector<QDateTime> inmatning;
+        std::vector<QDateTime> inmatning; // an invalid time: the hour under way is written there
         std::vector<std::pair<QDateTime, qint64>> timmar; // written before the end, then at the end
     };
     const Fall fall[] = {
         {"the same minute counts once",
          {sthlm(2026, 12, 14, 9, 5, 1), sthlm(2026, 12, 14, 9, 5, 40), sthlm(2026, 12, 14, 9, 59, 59)},
          {{sthlm(2026, 12, 14, 9, 0), 2}}},
+        // The window opens at 10:05:20 and writes the hour so far; the hour goes on.
+        {"a minute on both sides of a write counts once",
+         {sthlm(2026, 12, 14, 10, 5, 1),
+          {},
+          sthlm(2026, 12, 14, 10, 5, 40),
+          sthlm(2026, 12, 14, 10, 7),
+          {},
+          {}},
+         {{sthlm(2026, 12, 14, 10, 0), 1}, {sthlm(2026, 12, 14, 10, 0), 1}}},
         {"midnight starts a new hour and a new day",
          {sthlm(2026, 12, 14, 23, 59), sthlm(2026, 12, 15, 0, 0, 3)},
          {{sthlm(2026, 12, 14, 23, 0), 1}, {sthlm(2026, 12, 15, 0, 0), 1}}},
@@ -68,9 +83,13 @@ TEST_F(Inspelning, ActiveMinutesAreCountedPerLocalHour) {
     };
     for (const Fall& c : fall) {
         lager.handelser.clear();
-        for (const QDateTime& t : c.inmatning)
-            inspelare.aktiv(t);
-        inspelare.avslutaTimme();
+        for (const QDateTime& t : c.inmatning) {
+            if (t.isValid())
+                inspelare.aktiv(t);
+            else
+                inspelare.skrivTimmen();
+        }
+        inspelare.skrivTimmen();
         ASSERT_EQ(lager.handelser.size(), c.timmar.size()) << c.namn;
         for (size_t i = 0; i < c.timmar.size(); ++i) {
             EXPECT_EQ(lager.handelser[i].slag, Slag::Aktiv) << c.namn;
@@ -231,6 +250,40 @@ TEST_F(Schemahistorik, ModesPausesAndAWaitAreRecorded) {
     EXPECT_EQ(vantan[0].detalj, QStringLiteral("helskarm"));
     EXPECT_NEAR(vantan[0].langd, 5 * 60 + 32, 4);
     EXPECT_EQ(lager.av(Slag::Serie).size(), 1u);
+}
+
+TEST_F(Schemahistorik, AMicroPauseThatWaitedIsRecordedWithItsLength) {
+    startaMed({{"Intervall", "180"}, {"timertyp", "0"}});
+    lager.handelser.clear();
+    // Typing in a fullscreen window: the micro-pause falls due after 15 minutes and waits 5 more.
+    f.skrivbord.helskarmsfonster = true;
+    for (int s = 0; s < 20 * 60; s += 10) {
+        f.aktivitet.tangent();
+        f.tid.framatSek(10);
+    }
+    f.skrivbord.helskarmsfonster = false;
+    ASSERT_GT(sekunderTill(QStringLiteral("Mikropaus"), 60, true), 0);
+    const std::vector<Handelse> vantan = lager.av(Slag::Mikrovantan);
+    ASSERT_EQ(vantan.size(), 1u);
+    EXPECT_EQ(vantan[0].detalj, QStringLiteral("helskarm"));
+    EXPECT_NEAR(vantan[0].langd, 5 * 60 + 30, 15);
+    EXPECT_TRUE(lager.av(Slag::Vantan).empty());
+}
+
+// The minutes with input the source told, also those while a window kept the checks at rest.
+TEST_F(Schemahistorik, InputCountsAsActiveAlsoWhileAnExerciseWindowIsOpen) {
+    startaMed({{"antalpergang", "1"}, {"timertyp", "0"}});
+    f.fonster.skript[QStringLiteral("Ovningsfonster")] = [&] {
+        f.aktivitet.mus();
+        f.tid.framatMin(2);
+        f.aktivitet.tangent();
+    };
+    lager.handelser.clear();
+    schema->serie();
+    inspelare.skrivTimmen();
+    const std::vector<Handelse> aktiv = lager.av(Slag::Aktiv);
+    ASSERT_EQ(aktiv.size(), 1u);
+    EXPECT_EQ(aktiv[0].langd, 2);
 }
 
 } // namespace

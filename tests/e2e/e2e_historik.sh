@@ -3,7 +3,7 @@
 # $XDG_DATA_HOME/Rastino/historik.sqlite; "&Statistik" shows them in today's bar (green and red in the
 # chart); "Exportera…" through the save dialog writes a CSV whose rows are the database's; the program
 # killed with -9 and 200 writers killed with -9 in the middle of their writes leave files that
-# PRAGMA integrity_check calls ok. About 45 s.
+# PRAGMA integrity_check calls ok; the clicks are active minutes. About 45 s.
 source "$(dirname "$0")/e2e.sh"
 e2e_borja historik
 command -v sqlite3 >/dev/null || e2e_fel "sqlite3 saknas"
@@ -49,6 +49,11 @@ statistik() { e2e_fonster Statistik; }
 har_statistik() { [ -n "$(statistik)" ]; }
 e2e_menytangent s # &Statistik
 e2e_vanta 10 har_statistik || e2e_fel "Statistik öppnade inget fönster: $(for w in $(xdotool search --onlyvisible --class rastino); do xdotool getwindowname "$w"; done | tr "\n" ,)"
+# The clicks in the exercise windows were input: today has active minutes, written before the window
+# read the history.
+aktiva="$(fraga "SELECT coalesce(sum(langd), 0) FROM handelse WHERE slag = 'aktiv' AND tid >= $(($(date -d "$(date +%F) 00:00" +%s) * 1000))")"
+e2e_logg "aktiva minuter idag: $aktiva"
+[ "$aktiva" -gt 0 ] || e2e_fel "inga aktiva minuter idag, fast användaren klickade"
 sleep 1
 read -r x y < <(e2e_lage "$(statistik)")
 e2e_skarmbild 1-vecka
