@@ -18,6 +18,8 @@ Uppner::Uppner(QLineEdit* falt, installningar::Stegomrade omrade, QWidget* paren
     }
     upp_->setObjectName(QStringLiteral("upp"));
     ner_->setObjectName(QStringLiteral("ner"));
+    // Else Qt names the pair after the group box around it, as if it were the group.
+    setAccessibleName(QStringLiteral("Öka eller minska"));
     upp_->setAccessibleName(QStringLiteral("Öka"));
     ner_->setAccessibleName(QStringLiteral("Minska"));
     upp_->setArrowType(Qt::UpArrow);

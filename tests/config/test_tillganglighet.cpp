@@ -1,5 +1,6 @@
 #include "breaks/Mikropaus.h"
 #include "breaks/Ovn1.h"
+#include "config/uppner.h"
 #include "config/wizard.h"
 #include "fonsterkit/komponent.h"
 #include "fonsterkit/tillganglighet.h"
@@ -127,6 +128,7 @@ TEST_F(Tillganglighet, FieldsHelpButtonsAndTheGaugeSayWhatTheyAre) {
     } fall[] = {
         {d->ovningsintervall, "Jag vill öva efter", "minuter"},
         {d->Mikronoll, "Nollställ timer efter", "sekunders inaktivitet"},
+        {d->Mikronollupdown, "Öka eller minska", ""},
         {d->help_B_Mikrointervall, "Hjälp om mikropauser", ""},
         {d->help_B_urval, "Hjälp om urval av övningar", ""},
         {d->Arbetetill[4], "Fredag till", ""},
