@@ -5,11 +5,11 @@ atspi_trad.py <pid> <window name> <names file> [--etikett <label>] [--vanta <nam
     The window (a frame or dialog of the application with that process id, by its name; "meny" for
     the application's open popup menu) is walked in its part that shows. It fails when a control the
     keyboard reaches or a picture has no name, a field (spin box, combo box, line edit, list) is
-    named as its group box, a combo box is named only by its value with no label, a progress bar
-    has no value, or the menu has no items. The tree goes to
-    stdout, the names to the names file under "== <label>" (the window name without a label).
+    named as its group box, a combo box is named only by its value with no label, a page tab list
+    marks not exactly one tab as selected, a progress bar has no value, or the menu has no items.
+    The tree goes to stdout, the names to the names file under "== <label>" (the window name
+    without a label).
     With --vanta, it is read once a control of that name shows in it (a page that has opened).
-    A page tab list must mark one tab as selected.
     With --tryck, the showing control of that name is then pressed through its first action.
 Waits up to 10 seconds for the window (and that control) to appear in the tree.
 """

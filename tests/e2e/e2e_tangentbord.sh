@@ -71,4 +71,4 @@ for par in Intervall=20 timertyp=0 signal=0 mikrokanslighet=30 showsplash=0 arbe
         e2e_fel "inställningarna: ${par%%=*} = '$(e2e_lagrat "${par%%=*}")', väntat ${par#*=}"
 done
 kill -0 "$RASTINO_PID" || e2e_fel "programmet slutade"
-e2e_logg "inställningarna med tangentbordet: 20, klockan, ingen ljudsignal, 30 s, ingen splash, arbetstid från 09:00"
+e2e_logg "inställningarna med tangentbordet: 20, klockan, utan ljud och splash, 30 s, arbetstid 09:00"

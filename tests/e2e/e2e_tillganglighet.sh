@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # What a screen reader hears: the real program with Qt's accessibility bridge on a real AT-SPI bus,
 # each window read through it with pyatspi (atspi_trad.py) as it opens: the wizard's five pages, the
-# splash, the tray menu while it is open, each page of the settings dialog, the exercise and micro-pause windows
-# and the information windows. Every control the keyboard reaches and every picture has a name, no
-# field is named as its group box, the gauge has a value, and the menu shows its items. The names
-# per window go to the log and to namn-per-fonster.txt beside the screenshots.
+# splash, the tray menu while it is open, each page of the settings dialog, the exercise and
+# micro-pause windows and the information windows. Every control the keyboard reaches and every
+# picture has a name, no field is named as its group box nor a drop-down only by its value, one tab
+# of each tab bar is marked chosen, the gauge has a value, and the menu shows its items. The names per
+# window go to the log and to namn-per-fonster.txt beside the screenshots.
 source "$(dirname "$0")/e2e.sh"
 e2e_borja tillganglighet
 [ ! -e "$XDG_CONFIG_HOME/Rastino/Rastino.ini" ] || e2e_fel "inställningsfilen finns redan"
@@ -25,15 +26,16 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 NAMNFIL="$E2E_BILDER/namn-per-fonster.txt"
 : >"$NAMNFIL"
 BRISTER=()
-# las <window name> <label> [--vanta <name>] [--tryck <name>]: the window read and checked; a fault is kept for the end,
-# so that one run names every window's.
+# las <window name> <label> [--vanta <name>] [--tryck <name>]: the window read and checked; a fault
+# is kept for the end, so that one run names every window's.
 las() {
     local namn="$1" etikett="$2"
     shift 2
     sleep 0.3
     e2e_skarmbild "$etikett"
     /usr/bin/python3 "$(dirname "$0")/atspi_trad.py" "$RASTINO_PID" "$namn" "$NAMNFIL" --etikett "$etikett" \
-        "$@" >>"$E2E_BILDER/trad.txt" 2>"$E2E_TMP/brister.txt" || BRISTER+=("$etikett: $(cat "$E2E_TMP/brister.txt")")
+        "$@" >>"$E2E_BILDER/trad.txt" 2>"$E2E_TMP/brister.txt" ||
+        BRISTER+=("$etikett: $(cat "$E2E_TMP/brister.txt")")
 }
 
 e2e_starta
