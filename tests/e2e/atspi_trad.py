@@ -7,8 +7,8 @@ atspi_trad.py <pid> <window name> <names file> [--etikett <label>] [--vanta <nam
     keyboard reaches or a picture has no name, a field (spin box, combo box, line edit, list) is
     named as its group box, a combo box is named only by its value with no label, a page tab list
     marks not exactly one tab as selected, a progress bar has no value, or the menu has no items.
-    The tree goes to stdout, the names to the names file under "== <label>" (the window name
-    without a label).
+    The tree goes to stdout, the names and the control with the focus to the names file under
+    "== <label>" (the window name without a label).
     With --vanta, it is read once a control of that name shows in it (a page that has opened).
     With --tryck, the showing control of that name is then pressed through its first action.
 Waits up to 10 seconds for the window (and that control) to appear in the tree.
@@ -90,7 +90,7 @@ def etiketter(nod):
 
 
 def granska(rot):
-    rader, namn, brister = [], [], []
+    rader, namn, brister, fokusnamn = [], [], [], []
     poster = 0
 
     def ga(nod, djup, grupp):
@@ -115,6 +115,12 @@ def granska(rot):
                 brister.append(f"mätaren «{text}» har inget värde")
         if fokus:
             rad += " (fokus)"
+        # Qt marks a focus proxy (a tab widget for its tab bar) and a text view's viewport as focused
+        # too: the deepest control that takes the focus counts.
+        if tillstand.contains(pyatspi.STATE_FOCUSED):
+            rad += " (har fokus)"
+            if fokus:
+                fokusnamn.append(f"{rollnamn}: {text}")
         if roll == pyatspi.ROLE_PAGE_TAB and tillstand.contains(pyatspi.STATE_SELECTED):
             rad += " (vald)"
         rader.append(rad)
@@ -142,6 +148,8 @@ def granska(rot):
             ga(nod.getChildAtIndex(i), djup + 1, grupp)
 
     ga(rot, 0, "")
+    if fokusnamn:
+        namn.append(f"(fokus på {fokusnamn[-1]})")
     return rader, namn, brister, poster
 
 
