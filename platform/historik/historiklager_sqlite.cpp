@@ -24,9 +24,10 @@ constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS handelse("
                                 " langd INTEGER NOT NULL);"
                                 "CREATE INDEX IF NOT EXISTS handelse_tid ON handelse(tid);";
 
-// How long the file stays open after its last use: a burst of events (a series, a mode change and
-// its pause) shares one opening, and idle the program holds neither the library nor its cache.
-constexpr qint64 kStangEfterMs = 10'000;
+// How long the file stays open after its last use: the events of one moment (the start-up's check,
+// pruning and mode; a mode change and its pause) share one opening, and soon after the program holds
+// neither the library nor its cache.
+constexpr qint64 kStangEfterMs = 2'000;
 
 // libsqlite3, loaded while the file is open: its code and its heap cost over a megabyte resident,
 // and at idle the program needs neither.

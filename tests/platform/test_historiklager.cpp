@@ -105,13 +105,13 @@ TEST_F(Historiklager, ADamagedOrUnreadableFileIsMovedAsideWithANoticeAndANewOneS
     }
 }
 
-// Idle the program holds neither the file nor the library: each use opens them, and they go 10 s
+// Idle the program holds neither the file nor the library: each use opens them, and they go 2 s
 // after the last.
-TEST_F(Historiklager, TheFileAndTheLibraryGoTenSecondsAfterTheLastUseAndComeBackForTheNext) {
+TEST_F(Historiklager, TheFileAndTheLibraryGoTwoSecondsAfterTheLastUseAndComeBackForTheNext) {
     ASSERT_FALSE(sqliteLaddat());
     auto lager = oppna();
     EXPECT_TRUE(sqliteLaddat());
-    tid.framatSek(10);
+    tid.framatSek(2);
     EXPECT_FALSE(sqliteLaddat());
     EXPECT_FALSE(QFile::exists(fil + QStringLiteral("-wal")));
 
@@ -119,14 +119,14 @@ TEST_F(Historiklager, TheFileAndTheLibraryGoTenSecondsAfterTheLastUseAndComeBack
     const Handelse b{t0.addSecs(1), Slag::Ovning, "klar", 2, QStringLiteral("Nicke"), 0};
     lager->skriv(a);
     EXPECT_TRUE(sqliteLaddat());
-    tid.framatSek(6);
+    tid.framatSek(1.5);
     lager->skriv(b);
-    tid.framatSek(6);
-    EXPECT_TRUE(sqliteLaddat()) << "the second write starts the 10 s again";
-    tid.framatSek(4);
+    tid.framatSek(1.5);
+    EXPECT_TRUE(sqliteLaddat()) << "the second write starts the 2 s again";
+    tid.framatSek(0.5);
     EXPECT_FALSE(sqliteLaddat());
     EXPECT_EQ(lager->las(t0, t0.addDays(1)), (std::vector<Handelse>{a, b}));
-    tid.framatSek(10);
+    tid.framatSek(2);
     EXPECT_FALSE(sqliteLaddat());
     lager->rensa(t0.addSecs(1));
     EXPECT_EQ(lager->las(t0, t0.addDays(1)), std::vector<Handelse>{b});
@@ -135,7 +135,7 @@ TEST_F(Historiklager, TheFileAndTheLibraryGoTenSecondsAfterTheLastUseAndComeBack
     lager.reset();
     fyll();
     lager = oppna();
-    tid.framatSek(10);
+    tid.framatSek(2);
     skrivOver(fil);
     lager->skriv(a);
     lager->skriv(a); // one notice for the damage, and the second event goes to the new file
