@@ -174,8 +174,8 @@ void Schemalaggare::avstang() {
     lageavstangd = true;
     MainTimer->sattPa(false);
     MikroCheckTimer->sattPa(false);
-    ovningsvantan_.slapp();
-    mikrovantan_.slapp();
+    slapp(ovningsvantan_);
+    slapp(mikrovantan_);
     systemfalt_.uppdateraTips(nu());
     SparaInstallningar();
 }
@@ -227,8 +227,8 @@ void Schemalaggare::pausaTill(const QDateTime& slut) {
     Parametrar.pausatill = arbetstid::pausTillText(slut);
     MainTimer->sattPa(false);
     MikroCheckTimer->sattPa(false);
-    ovningsvantan_.slapp();
-    mikrovantan_.slapp();
+    slapp(ovningsvantan_);
+    slapp(mikrovantan_);
     systemfalt_.sattIkon(4);
     systemfalt_.visaPaus(arbetstid::pausadText(slut, lokalNu()));
     lasGrind(lokalNu());
@@ -301,8 +301,8 @@ void Schemalaggare::efterGrind(bool vilade, bool varPausad) {
         // The working hours end: an interval under way is not cut short, the break simply does not come.
         MainTimer->sattPa(false);
         MikroCheckTimer->sattPa(false);
-        ovningsvantan_.slapp();
-        mikrovantan_.slapp();
+        slapp(ovningsvantan_);
+        slapp(mikrovantan_);
     }
     systemfalt_.uppdateraTips(t);
     if (varPausad && !pausad())
@@ -312,7 +312,7 @@ void Schemalaggare::efterGrind(bool vilade, bool varPausad) {
 void Schemalaggare::skjutUpp(qint64 senare) {
     const double t = nu();
     const bool vantade = ovningsvantan_.pagar();
-    ovningsvantan_.slapp();
+    slapp(ovningsvantan_);
     // Later than it is due now, or than now when it is overdue.
     const qint64 kvar = schema::kvarTillOvning(t, ovningsstart, ovningstid + uppskjutning);
     const qint64 gatt = (ms(t - ovningsstart) % tid::kMsPerDygn + tid::kMsPerDygn) % tid::kMsPerDygn;
@@ -418,7 +418,7 @@ QString Schemalaggare::nedrakning(double t) const {
 // ---- The exercise timer and the series ----
 
 void Schemalaggare::ateraktivera() {
-    ovningsvantan_.slapp();
+    slapp(ovningsvantan_);
     MainTimer->sattIntervall(timerintervall());
     if (!lageavstangd && !vilar()) {
         MikroCheckTimer->sattPa(true);
@@ -438,23 +438,34 @@ bool Schemalaggare::vantar(schema::Vantan& vantan, double t) {
     const bool haller =
         vantan.haller(ms(t), upptagen != Upptagen::Nej,
                       upptagen == Upptagen::Samtal ? schema::Vantan::kLangstSamtal : schema::Vantan::kLangst);
-    if (inspelare) {
-        const bool ovning = &vantan == &ovningsvantan_;
-        Vantelogg& logg = ovning ? ovningslogg_ : mikrologg_;
-        const qint64 monoton = tjanster_.klocka->monotonMs();
-        if (!vantade && vantan.pagar())
-            logg.start = monoton;
-        if (upptagen != Upptagen::Nej)
-            logg.pa = upptagen;
-        if (vantade && !vantan.pagar()) {
-            const QString pa = QString::fromLatin1(upptagenNamn(logg.pa));
-            if (ovning)
-                inspelare->vantan(pa, monoton - logg.start);
-            else
-                inspelare->mikrovantan(pa, monoton - logg.start);
-        }
-    }
+    Vantelogg& logg = &vantan == &ovningsvantan_ ? ovningslogg_ : mikrologg_;
+    if (!vantade && vantan.pagar())
+        logg.start = tjanster_.klocka->monotonMs();
+    if (upptagen != Upptagen::Nej)
+        logg.pa = upptagen;
+    if (vantade && !vantan.pagar())
+        spelaInVantan(vantan);
     return haller;
+}
+
+void Schemalaggare::slapp(schema::Vantan& vantan) {
+    // A wait ended by the user's rest, a mode or a pause was a wait all the same.
+    if (vantan.pagar())
+        spelaInVantan(vantan);
+    vantan.slapp();
+}
+
+void Schemalaggare::spelaInVantan(const schema::Vantan& vantan) {
+    if (!inspelare)
+        return;
+    const bool ovning = &vantan == &ovningsvantan_;
+    const Vantelogg& logg = ovning ? ovningslogg_ : mikrologg_;
+    const QString pa = QString::fromLatin1(upptagenNamn(logg.pa));
+    const qint64 langd = tjanster_.klocka->monotonMs() - logg.start;
+    if (ovning)
+        inspelare->vantan(pa, langd);
+    else
+        inspelare->mikrovantan(pa, langd);
 }
 
 void Schemalaggare::MainTimerTimer() {
@@ -469,7 +480,7 @@ void Schemalaggare::MainTimerTimer() {
     lasTomgang(t);
     lasSenaste(t);
     if (tomgangsregel(t)) {
-        ovningsvantan_.slapp();
+        slapp(ovningsvantan_);
         intensivstart = t;
         nyttIntervall(t);
         return;
@@ -628,7 +639,7 @@ void Schemalaggare::MikroCheckTimerTimer() {
             MainTimer->sattPa(true);
         intensivstart = t;
         nyttIntervall(t);
-        ovningsvantan_.slapp();
+        slapp(ovningsvantan_);
     }
     if (t < intensivstart) {
         intensivstart = t;
@@ -661,6 +672,6 @@ void Schemalaggare::MikroCheckTimerTimer() {
                     MikroCheckTimer->sattPa(true);
             });
     } else {
-        mikrovantan_.slapp();
+        slapp(mikrovantan_);
     }
 }

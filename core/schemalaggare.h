@@ -160,6 +160,8 @@ private:
     void efterSerie();
     // Whether a due break waits for the user to leave a fullscreen window or do-not-disturb.
     bool vantar(schema::Vantan& vantan, double nu);
+    void slapp(schema::Vantan& vantan);
+    void spelaInVantan(const schema::Vantan& vantan);
 
     const Tjanster& tjanster_;
     Schemasystemfalt& systemfalt_;

@@ -270,6 +270,40 @@ TEST_F(Schemahistorik, AMicroPauseThatWaitedIsRecordedWithItsLength) {
     EXPECT_TRUE(lager.av(Slag::Vantan).empty());
 }
 
+// A wait that ends without its break, because the user paused the reminders or rested, still counts.
+TEST_F(Schemahistorik, AWaitEndedWithoutItsBreakIsRecordedToo) {
+    startaMed({{"timertyp", "0"}, {"muskontroll", "0"}, {"keykontroll", "0"}});
+    lager.handelser.clear();
+    f.skrivbord.helskarmsfonster = true;
+    f.tid.framatMin(45);
+    f.tid.framatMin(3);
+    schema->pausa(arbetstid::Pausval::Halvtimme);
+    const std::vector<Handelse> vantan = lager.av(Slag::Vantan);
+    ASSERT_EQ(vantan.size(), 1u);
+    EXPECT_EQ(vantan[0].detalj, QStringLiteral("helskarm"));
+    EXPECT_NEAR(vantan[0].langd, 3 * 60, 8);
+    EXPECT_TRUE(lager.av(Slag::Serie).empty());
+    schema->pausa(arbetstid::Pausval::Halvtimme); // nothing waits any more: no second row
+    EXPECT_EQ(lager.av(Slag::Vantan).size(), 1u);
+}
+
+TEST_F(Schemahistorik, AMicroPauseWaitEndedByTheUsersRestIsRecorded) {
+    startaMed({{"Intervall", "180"}, {"timertyp", "0"}});
+    lager.handelser.clear();
+    f.skrivbord.helskarmsfonster = true;
+    for (int s = 0; s < 18 * 60; s += 10) {
+        f.aktivitet.tangent();
+        f.tid.framatSek(10);
+    }
+    // The user stops typing while the fullscreen window is still there: the micro-pause is not needed.
+    f.tid.framatMin(2);
+    EXPECT_EQ(antal(QStringLiteral("Mikropaus")), 0);
+    const std::vector<Handelse> vantan = lager.av(Slag::Mikrovantan);
+    ASSERT_EQ(vantan.size(), 1u);
+    EXPECT_EQ(vantan[0].detalj, QStringLiteral("helskarm"));
+    EXPECT_GT(vantan[0].langd, 2 * 60);
+}
+
 // The minutes with input the source told, also those while a window kept the checks at rest.
 TEST_F(Schemahistorik, InputCountsAsActiveAlsoWhileAnExerciseWindowIsOpen) {
     startaMed({{"antalpergang", "1"}, {"timertyp", "0"}});
