@@ -65,6 +65,8 @@ TMainform::~TMainform() {
 void TMainform::byggMeny() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    // A screen reader says whose menu opened: it has no title of its own.
+    PopupMenu1->setAccessibleName(QStringLiteral("Rastino"));
     const auto post = [this](const char* namn, const QString& text, void (TMainform::*handlare)(),
                              QMenu* meny = nullptr) {
         QAction* a = (meny ? meny : PopupMenu1)->addAction(text);
@@ -84,6 +86,7 @@ void TMainform::byggMeny() {
     Avstangd = post("Avstangd", QStringLiteral("A&vstängd"), &TMainform::AvstangdClick);
     Pausameny = new QMenu(QStringLiteral("&Pausa"), PopupMenu1);
     Pausameny->setObjectName(QStringLiteral("Pausameny"));
+    Pausameny->setAccessibleName(QStringLiteral("Pausa"));
     Pausa = PopupMenu1->addMenu(Pausameny);
     Pausa->setObjectName(QStringLiteral("Pausa"));
     Paus30 = post("Paus30", QStringLiteral("30 minuter"), &TMainform::Paus30Click, Pausameny);

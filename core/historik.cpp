@@ -15,6 +15,12 @@ QString tal(int n, const char* en, const char* flera) {
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? en : flera));
 }
 
+QString aktivText(int minuter) {
+    const int h = minuter / 60;
+    const int m = minuter % 60;
+    return h > 0 ? QStringLiteral("%1 h %2 min aktiv").arg(h).arg(m) : QStringLiteral("%1 min aktiv").arg(m);
+}
+
 // A field as CSV has it: quoted when it holds a separator, a quote or a line break.
 QByteArray falt(const QString& s) {
     QByteArray b = s.toUtf8();
@@ -182,11 +188,26 @@ QString idagText(const Summa& s) {
     if (s.uppskjutna > 0)
         t += QStringLiteral(", ") + tal(s.uppskjutna, "uppskjuten", "uppskjutna");
     t += QStringLiteral(" · ") + tal(s.mikropauser, "mikropaus", "mikropauser");
-    t += QStringLiteral(" · ");
-    const int h = s.aktivMinuter / 60;
-    const int m = s.aktivMinuter % 60;
-    t += h > 0 ? QStringLiteral("%1 h %2 min aktiv").arg(h).arg(m) : QStringLiteral("%1 min aktiv").arg(m);
-    return t;
+    return t + QStringLiteral(" · ") + aktivText(s.aktivMinuter);
+}
+
+QString periodText(const std::vector<Summa>& staplar) {
+    Summa s;
+    for (const Summa& e : staplar) {
+        s.gjorda += e.gjorda;
+        s.uppskjutna += e.uppskjutna;
+        s.avbrutna += e.avbrutna;
+        s.ovningar += e.ovningar;
+        s.mikropauser += e.mikropauser;
+        s.aktivMinuter += e.aktivMinuter;
+    }
+    QString t = QStringLiteral("Under perioden %1 av %2 övningar gjorda").arg(s.gjorda).arg(s.ovningar);
+    if (s.uppskjutna > 0)
+        t += QStringLiteral(", ") + tal(s.uppskjutna, "uppskjuten", "uppskjutna");
+    if (s.avbrutna > 0)
+        t += QStringLiteral(", ") + tal(s.avbrutna, "avbruten", "avbrutna");
+    t += QStringLiteral(" · ") + tal(s.mikropauser, "mikropaus", "mikropauser");
+    return t + QStringLiteral(" · ") + aktivText(s.aktivMinuter);
 }
 
 QByteArray csv(const std::vector<Handelse>& h) {

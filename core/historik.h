@@ -119,6 +119,9 @@ std::vector<Summa> perDag(const std::vector<Handelse>& h, QDate sista, int n);
 std::vector<Summa> perVecka(const std::vector<Handelse>& h, QDate sista, int n);
 // "Idag: 3 av 4 övningar gjorda, 1 uppskjuten · 5 mikropauser · 5 h 40 min aktiv"
 QString idagText(const Summa& s);
+// A period's figures in words, for a screen reader that cannot see the bars: "Under perioden 12 av
+// 20 övningar gjorda, 5 uppskjutna, 3 avbrutna · 18 mikropauser · 31 h 5 min aktiv"
+QString periodText(const std::vector<Summa>& staplar);
 
 // The events as CSV: UTF-8, a header row, ISO 8601 times with their offset, one row per event.
 QByteArray csv(const std::vector<Handelse>& h);

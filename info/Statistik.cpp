@@ -169,6 +169,11 @@ void TStatistik::VisningClick() {
         Diagram->visa(historik::perVecka(handelser_, idag, kVeckor), true);
     else
         Diagram->visa(historik::perDag(handelser_, idag, Dagar7->isChecked() ? 7 : 30), false);
+    // A screen reader cannot see the bars: the chart says its period and its figures in words.
+    const QString period = Veckor12->isChecked() ? QStringLiteral("de senaste 12 veckorna")
+                           : Dagar7->isChecked() ? QStringLiteral("de senaste 7 dagarna")
+                                                 : QStringLiteral("de senaste 30 dagarna");
+    namnge(Diagram, QStringLiteral("Diagram över ") + period, historik::periodText(Diagram->staplar()));
 }
 
 void TStatistik::ExporteraClick() {

@@ -37,6 +37,9 @@ TEST_F(Systemfalt, MenuItemsInOrder) {
                                    "Rastino &Online", "-", "&Om Rastino", "Avsl&uta"}));
     EXPECT_FALSE(mf->Nedrakning->isVisible());
     EXPECT_FALSE(mf->MikropausNu1->isVisible());
+    // Named for a screen reader, which finds no title on either.
+    EXPECT_EQ(mf->PopupMenu1->accessibleName(), QStringLiteral("Rastino"));
+    EXPECT_EQ(mf->Pausameny->accessibleName(), QStringLiteral("Pausa"));
     for (QAction* a : {mf->Aktiverad, mf->Manuell, mf->Avstangd, mf->Ovanu}) {
         ASSERT_FALSE(a->icon().isNull());
         EXPECT_EQ(a->icon().availableSizes().first(), QSize(12, 12));

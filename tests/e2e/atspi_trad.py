@@ -6,7 +6,8 @@ atspi_trad.py <pid> <window name> <names file> [--etikett <label>] [--vanta <nam
     the application's open popup menu) is walked in its part that shows. It fails when a control the
     keyboard reaches or a picture has no name, a field (spin box, combo box, line edit, list) is
     named as its group box, a combo box is named only by its value with no label, a page tab list
-    marks not exactly one tab as selected, a progress bar has no value, or the menu has no items.
+    marks not exactly one tab as selected, a progress bar has no value, or the menu has no items or
+    no name.
     The tree goes to stdout, the names and the control with the focus to the names file under
     "== <label>" (the window name without a label).
     With --vanta, it is read once a control of that name shows in it (a page that has opened).
@@ -203,6 +204,8 @@ def main():
     rader, poster_namn, brister, poster = granska(rot)
     if namn == "meny" and poster == 0:
         brister.append("menyn har inga poster i trädet")
+    if namn == "meny" and not rot.name:
+        brister.append("menyn har inget namn")
     print(f"== {etikett}")
     print("\n".join(rader))
     with open(namnfil, "a", encoding="utf-8") as f:

@@ -50,16 +50,28 @@ TEST_F(Statistik, TodayInNumbersAndThreePeriodsOfBars) {
     TStatistik fonster(&lager, nu);
     EXPECT_EQ(fonster.Idag->text(),
               QStringLiteral("Idag: 2 av 4 övningar gjorda, 1 uppskjuten · 1 mikropaus · 45 min aktiv"));
+    // The chart's name and description tell a screen reader what the bars show.
     struct Fall {
         QRadioButton* knapp;
         size_t staplar;
         int ovningar;
-    } const fall[] = {{fonster.Dagar30, 30, 6}, {fonster.Veckor12, 12, 7}, {fonster.Dagar7, 7, 5}};
+        const char* namn;
+        const char* beskrivning;
+    } const fall[] = {
+        {fonster.Dagar30, 30, 6, "Diagram över de senaste 30 dagarna",
+         "Under perioden 4 av 6 övningar gjorda, 1 uppskjuten, 1 avbruten · 1 mikropaus · 45 min aktiv"},
+        {fonster.Veckor12, 12, 7, "Diagram över de senaste 12 veckorna",
+         "Under perioden 5 av 7 övningar gjorda, 1 uppskjuten, 1 avbruten · 1 mikropaus · 45 min aktiv"},
+        {fonster.Dagar7, 7, 5, "Diagram över de senaste 7 dagarna",
+         "Under perioden 3 av 5 övningar gjorda, 1 uppskjuten, 1 avbruten · 1 mikropaus · 45 min aktiv"},
+    };
     for (const Fall& c : fall) {
         c.knapp->click();
         EXPECT_EQ(fonster.Diagram->staplar().size(), c.staplar);
         EXPECT_EQ(fonster.Diagram->staplar().back().ovningar, c.staplar == 12 ? 5 : 4);
         EXPECT_EQ(summa(fonster.Diagram->staplar()), c.ovningar) << c.staplar;
+        EXPECT_EQ(fonster.Diagram->accessibleName(), QString::fromUtf8(c.namn));
+        EXPECT_EQ(fonster.Diagram->accessibleDescription(), QString::fromUtf8(c.beskrivning));
     }
     // Drawn without a fault on every view, and with no history at all.
     for (QRadioButton* k : {fonster.Dagar7, fonster.Dagar30, fonster.Veckor12}) {
