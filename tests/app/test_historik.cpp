@@ -194,6 +194,14 @@ protected:
         return ut;
     }
     FalsktHistoriklager lager;
+    // Typing in a fullscreen window for the given minutes, a key every 10 seconds.
+    void skrivIHelskarm(int minuter) {
+        f.skrivbord.helskarmsfonster = true;
+        for (int s = 0; s < minuter * 60; s += 10) {
+            f.aktivitet.tangent();
+            f.tid.framatSek(10);
+        }
+    }
     historik::Inspelare inspelare{[this] { return f.tid.lokalNu(); }, &lager};
 };
 
@@ -256,11 +264,7 @@ TEST_F(Schemahistorik, AMicroPauseThatWaitedIsRecordedWithItsLength) {
     startaMed({{"Intervall", "180"}, {"timertyp", "0"}});
     lager.handelser.clear();
     // Typing in a fullscreen window: the micro-pause falls due after 15 minutes and waits 5 more.
-    f.skrivbord.helskarmsfonster = true;
-    for (int s = 0; s < 20 * 60; s += 10) {
-        f.aktivitet.tangent();
-        f.tid.framatSek(10);
-    }
+    skrivIHelskarm(20);
     f.skrivbord.helskarmsfonster = false;
     ASSERT_GT(sekunderTill(QStringLiteral("Mikropaus"), 60, true), 0);
     const std::vector<Handelse> vantan = lager.av(Slag::Mikrovantan);
@@ -290,11 +294,7 @@ TEST_F(Schemahistorik, AWaitEndedWithoutItsBreakIsRecordedToo) {
 TEST_F(Schemahistorik, AMicroPauseWaitEndedByTheUsersRestIsRecorded) {
     startaMed({{"Intervall", "180"}, {"timertyp", "0"}});
     lager.handelser.clear();
-    f.skrivbord.helskarmsfonster = true;
-    for (int s = 0; s < 18 * 60; s += 10) {
-        f.aktivitet.tangent();
-        f.tid.framatSek(10);
-    }
+    skrivIHelskarm(18);
     // The user stops typing while the fullscreen window is still there: the micro-pause is not needed.
     f.tid.framatMin(2);
     EXPECT_EQ(antal(QStringLiteral("Mikropaus")), 0);
