@@ -39,6 +39,8 @@ if grep -vE '^/(usr/((bin|lib|share)/.*)?|etc/(xdg/(autostart/.*)?)?)?$' "$E2E_T
     e2e_fel "paketet har filer utanför sina mappar"
 fi
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || e2e_fel "beroendena kommer inte från biblioteken"
+# Qt's private interface, through which the windows are scaled, holds only for the Qt built against.
+dpkg-deb -f "$deb" Depends | grep -q 'qt6-base-abi (= ' || e2e_fel "paketet kräver inte den Qt det byggdes mot"
 dpkg-deb -f "$deb" Recommends | grep -q 'libcanberra-pulse' || e2e_fel "ljuddrivrutinen rekommenderas inte"
 
 # Installed into a scratch root of its own, with fakeroot where we are not root.
