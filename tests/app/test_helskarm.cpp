@@ -5,22 +5,8 @@ namespace {
 constexpr qint64 kMin = 60'000;
 
 // A break due while the user is busy with a fullscreen window or do-not-disturb waits for the desktop.
-class Helskarm : public Schemamiljo {
+class Helskarm : public Vantemiljo {
 protected:
-    void SetUp() override { katalog(3); }
-    void startaMed(const QMap<QString, QString>& andringar = {}) {
-        QMap<QString, QString> alla{{"timertyp", "0"}};
-        alla.insert(andringar);
-        lagra(alla);
-        starta();
-    }
-    // Keeps typing every 10 seconds for the given seconds.
-    void skrivI(qint64 sekunder) {
-        for (qint64 t = 0; t < sekunder; t += 10) {
-            f.aktivitet.tangent();
-            f.tid.framatSek(10);
-        }
-    }
     // A fullscreen window or do-not-disturb, as the case under test has it.
     void upptagen(bool pa) { (helskarmFall_ ? f.skrivbord.helskarmsfonster : f.skrivbord.storInte) = pa; }
     bool helskarmFall_ = true;
@@ -101,10 +87,7 @@ TEST_F(Helskarm, RestingDuringTheWaitDropsTheBreak) {
     // Watching a film, hands off the keys: the idle rule starts the interval anew.
     startaMed({{"timertyp", "1"}, {"muskontroll", "0"}, {"keykontroll", "0"}});
     f.skrivbord.helskarmsfonster = true;
-    for (int i = 0; i < 45 * 6; ++i) {
-        f.aktivitet.tangent();
-        f.tid.framatSek(10);
-    }
+    skrivI(45 * 60);
     EXPECT_FALSE(schema->MainTimer->pa());
     f.tid.framatMin(5);
     EXPECT_TRUE(schema->MainTimer->pa());

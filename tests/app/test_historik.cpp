@@ -194,13 +194,9 @@ protected:
         return ut;
     }
     FalsktHistoriklager lager;
-    // Typing in a fullscreen window for the given minutes, a key every 10 seconds.
     void skrivIHelskarm(int minuter) {
         f.skrivbord.helskarmsfonster = true;
-        for (int s = 0; s < minuter * 60; s += 10) {
-            f.aktivitet.tangent();
-            f.tid.framatSek(10);
-        }
+        skrivI(minuter * 60);
     }
     historik::Inspelare inspelare{[this] { return f.tid.lokalNu(); }, &lager};
 };

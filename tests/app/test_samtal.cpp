@@ -33,16 +33,7 @@ TEST(Samtalsregel, OnlyAnotherProcessTakingFromASourceIsACall) {
 }
 
 // A break due while another program records, films or receives the screen waits for the call.
-class Samtal : public Schemamiljo {
-protected:
-    void SetUp() override { katalog(3); }
-    void startaMed(const QMap<QString, QString>& andringar = {}) {
-        QMap<QString, QString> alla{{"timertyp", "0"}};
-        alla.insert(andringar);
-        lagra(alla);
-        starta();
-    }
-};
+class Samtal : public Vantemiljo {};
 
 TEST_F(Samtal, ExerciseWaitsUntilTheLastOfTwoCapturesEndsAndComesAfterTheGrace) {
     startaMed({{"signal", "1"}});
@@ -124,17 +115,10 @@ TEST_F(Samtal, BreakComesOnTimeWithoutACallThatCounts) {
 TEST_F(Samtal, MicroPauseWaitsForTheCallToo) {
     startaMed({{"Intervall", "180"}});
     const int samtal = f.fangst.borja(inspelning());
-    for (int t = 0; t < 20 * 60; t += 10) {
-        f.aktivitet.tangent();
-        f.tid.framatSek(10);
-    }
+    skrivI(20 * 60);
     EXPECT_EQ(antal("Mikropaus"), 0);
     f.fangst.sluta(samtal);
-    for (int t = 0; t < 40 && antal("Mikropaus") == 0; ++t) {
-        if (t % 10 == 0)
-            f.aktivitet.tangent();
-        f.tid.framatSek(1);
-    }
+    sekunderTill(QStringLiteral("Mikropaus"), 40, true);
     EXPECT_EQ(antal("Mikropaus"), 1);
 }
 

@@ -33,6 +33,13 @@ protected:
     }
     // The settings file's value, as stored.
     QString lagrat(const QString& namn) const;
+    // Keeps typing, a key every 10 seconds, for the given seconds.
+    void skrivI(qint64 sekunder) {
+        for (qint64 t = 0; t < sekunder; t += 10) {
+            f.aktivitet.tangent();
+            f.tid.framatSek(10);
+        }
+    }
     // How often the given window has opened.
     int antal(const QString& fonster) const { return static_cast<int>(f.fonster.oppnade.count(fonster)); }
     // Seconds until the given window opens, moving time on in steps of one second (at most max),
@@ -57,4 +64,16 @@ protected:
 
 private:
     std::unique_ptr<Schemalaggare> eget_;
+};
+
+// The waits for a busy user: breaks by the clock, three exercises.
+class Vantemiljo : public Schemamiljo {
+protected:
+    void SetUp() override { katalog(3); }
+    void startaMed(const QMap<QString, QString>& andringar = {}) {
+        QMap<QString, QString> alla{{"timertyp", "0"}};
+        alla.insert(andringar);
+        lagra(alla);
+        starta();
+    }
 };
