@@ -14,10 +14,6 @@ e2e_valj_ovningar 2
 DB="$XDG_DATA_HOME/Rastino/historik.sqlite"
 fraga() { sqlite3 -batch "$DB" "$1"; }
 
-ovningsfonster() { e2e_fonster_av_storlek 559x421; }
-har_ovningsfonster() { [ -n "$(ovningsfonster)" ]; }
-inget_ovningsfonster() { [ -z "$(ovningsfonster)" ]; }
-klicka() { xdotool mousemove "$1" "$2" click 1; }
 
 e2e_starta
 e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
@@ -26,17 +22,15 @@ e2e_vanta 10 e2e_har_ikon || e2e_fel "ingen ikon i systemfältet"
 
 # ---- Öva nu: one to its end (Nicke's film 2 takes 21.6 s), one cancelled ----
 e2e_menyval ovanu
-e2e_vanta 10 har_ovningsfonster || e2e_fel "Öva nu öppnade inget övningsfönster"
-read -r x y < <(e2e_lage "$(ovningsfonster)")
+e2e_vanta 10 e2e_har_ovningsfonster || e2e_fel "Öva nu öppnade inget övningsfönster"
 sleep 1
-klicka $((x + 393)) $((y + 308)) # Starta
-e2e_vanta 40 inget_ovningsfonster || e2e_fel "övningen tog inte slut av sig själv"
+e2e_klicka_i "$(e2e_ovningsfonster)" 393 308 # Starta
+e2e_vanta 40 e2e_inget_ovningsfonster || e2e_fel "övningen tog inte slut av sig själv"
 e2e_menyval ovanu
-e2e_vanta 10 har_ovningsfonster || e2e_fel "Öva nu öppnade inget fönster den andra gången"
-read -r x y < <(e2e_lage "$(ovningsfonster)")
+e2e_vanta 10 e2e_har_ovningsfonster || e2e_fel "Öva nu öppnade inget fönster den andra gången"
 sleep 1
-klicka $((x + 522)) $((y + 308)) # Avbryt
-e2e_vanta 10 inget_ovningsfonster || e2e_fel "Avbryt stängde inte fönstret"
+e2e_klicka_i "$(e2e_ovningsfonster)" 522 308 # Avbryt
+e2e_vanta 10 e2e_inget_ovningsfonster || e2e_fel "Avbryt stängde inte fönstret"
 handelser="$(fraga "SELECT slag || ' ' || detalj FROM handelse WHERE slag IN ('serie', 'ovning') ORDER BY id")"
 e2e_logg "i historiken: $(echo "$handelser" | tr '\n' ',')"
 [ "$handelser" = "$(printf 'serie ovanu\novning klar\nserie ovanu\novning avbruten')" ] ||
@@ -46,9 +40,8 @@ e2e_logg "i historiken: $(echo "$handelser" | tr '\n' ',')"
 
 # ---- The window: today's figures and bar ----
 statistik() { e2e_fonster Statistik; }
-har_statistik() { [ -n "$(statistik)" ]; }
 e2e_menytangent s # &Statistik
-e2e_vanta 10 har_statistik || e2e_fel "Statistik öppnade inget fönster: $(for w in $(xdotool search --onlyvisible --class rastino); do xdotool getwindowname "$w"; done | tr "\n" ,)"
+e2e_vanta 10 e2e_har_fonster Statistik || e2e_fel "Statistik öppnade inget fönster: $(for w in $(xdotool search --onlyvisible --class rastino); do xdotool getwindowname "$w"; done | tr "\n" ,)"
 # The clicks in the exercise windows were input: today has active minutes, written before the window
 # read the history.
 aktiva="$(fraga "SELECT coalesce(sum(langd), 0) FROM handelse WHERE slag = 'aktiv' AND tid >= $(($(date -d "$(date +%F) 00:00" +%s) * 1000))")"
@@ -63,18 +56,17 @@ convert "$bild" -crop "520x340+$x+$y" +repage "$E2E_BILDER/statistik-vecka.png"
 idag="$(convert "$bild" -crop "80x200+$((x + 12 + 400))+$((y + 62 + 5))" +repage -format %c histogram:info:)"
 grep -q '(0,140,70)' <<<"$idag" || e2e_fel "ingen grön stapel (gjord) för idag"
 grep -q '(200,40,40)' <<<"$idag" || e2e_fel "ingen röd stapel (avbruten) för idag"
-klicka $((x + 196 + 10)) $((y + 36 + 10)) # 12 veckor
+e2e_klicka_i "$(statistik)" $((196 + 10)) $((36 + 10)) # 12 veckor
 sleep 0.5
 e2e_skarmbild 2-veckor
 convert "$E2E_BILDER/2-veckor.png" -crop "520x340+$x+$y" +repage "$E2E_BILDER/statistik-12-veckor.png"
-klicka $((x + 12 + 10)) $((y + 36 + 10)) # 7 dagar again: the period that is exported
+e2e_klicka_i "$(statistik)" $((12 + 10)) $((36 + 10)) # 7 dagar again: the period that is exported
 
 # ---- Exportera… through the save dialog ----
 csv="$E2E_TMP/export.csv"
-klicka $((x + 332 + 44)) $((y + 306 + 12))
+e2e_klicka_i "$(statistik)" $((332 + 44)) $((306 + 12)) # Exportera…
 dialog() { e2e_fonster "Exportera historiken"; }
-har_dialog() { [ -n "$(dialog)" ]; }
-e2e_vanta 10 har_dialog || e2e_fel "Exportera… öppnade ingen dialog"
+e2e_vanta 10 e2e_har_fonster "Exportera historiken" || e2e_fel "Exportera… öppnade ingen dialog"
 sleep 0.5
 xdotool windowactivate --sync "$(dialog)" 2>/dev/null || true
 xdotool key ctrl+a
